@@ -1,0 +1,183 @@
+// Life cycle, accessors, change notification and the CAS number of a connection table.
+
+#include "cstruct/ctab.h"
+
+#include "cdata/cas.h"
+
+namespace orvchem {
+
+void ClearCTElem(CTElem& AE) {
+  AE = CTElem{};
+  AE.AtDispAtb = ClearedDispAtb;
+}
+
+TCTab::TCTab(TComponent* AOwner) : TComponent(AOwner) {
+  ClearContents();
+}
+
+void TCTab::ClearContents() {
+  FNumValidAtoms = 0;
+  FStrucName.clear();
+  FCASNr = 0;
+  FCoordUnit = cuUnknown;
+  for (CTElem& AE : FAtomEntries) ClearCTElem(AE);
+}
+
+void TCTab::Changed() {
+  if (FOnChange) FOnChange(this);
+}
+
+void TCTab::Clear() {
+  ClearContents();
+  Changed();
+}
+
+void TCTab::SetNAtoms(std::int32_t Value) {
+  if (Value >= 0 && Value <= MaxAtoms) FNumValidAtoms = Value;
+}
+
+// --- CAS registry number, held in binary form
+
+bool TCTab::CheckCASNr(std::int32_t CASNr) const {
+  return orvchem::CheckCASNr(CASNr);
+}
+
+std::string TCTab::GetCASNr() const {
+  return FormatCASNr(FCASNr);
+}
+
+void TCTab::SetCASNr(const std::string& Value) {
+  std::int32_t Number = FCASNr;
+  if (ConvertStrToCASNr(Value, Number)) FCASNr = Number;
+  Changed();
+}
+
+// --- coordinates present
+
+bool TCTab::GetCoordsPresent() const {
+  for (int I = 1; I <= FNumValidAtoms; ++I) {
+    for (float C : FAtomEntries[I].Coords) {
+      if (C != 0.0f) return true;
+    }
+  }
+  return false;
+}
+
+void TCTab::SetCoordsPresent(bool Value) {
+  if (Value) return;
+  for (int I = 1; I <= FNumValidAtoms; ++I) FAtomEntries[I].Coords = {};
+  Changed();
+}
+
+// --- indexed accessors
+
+namespace {
+bool ValidConnIx(int ConnIx) {
+  return ConnIx >= 1 && ConnIx <= MaxConns;
+}
+bool ValidDimIx(int DimIx) {
+  return DimIx >= 1 && DimIx <= 3;
+}
+}  // namespace
+
+std::uint8_t TCTab::GetAtNum(int AtIx) const {
+  return IsAtom(AtIx) ? FAtomEntries[AtIx].AtNum : 0;
+}
+
+std::uint8_t TCTab::GetAtWeight(int AtIx) const {
+  return IsAtom(AtIx) ? FAtomEntries[AtIx].AtWeight : 0;
+}
+
+std::uint8_t TCTab::GetAtFlag(int AtIx) const {
+  return IsAtom(AtIx) ? FAtomEntries[AtIx].AtFlag : 0;
+}
+
+std::uint8_t TCTab::GetAttrib(int AtIx) const {
+  return IsAtom(AtIx) ? FAtomEntries[AtIx].Attrib : 0;
+}
+
+std::int8_t TCTab::GetCharge(int AtIx) const {
+  return IsAtom(AtIx) ? FAtomEntries[AtIx].Charge : 0;
+}
+
+std::uint8_t TCTab::GetConnTo(int AtIx, int ConnIx) const {
+  return IsAtom(AtIx) && ValidConnIx(ConnIx) ? FAtomEntries[AtIx].ConnTo[ConnIx] : 0;
+}
+
+std::uint8_t TCTab::GetTypConn(int AtIx, int ConnIx) const {
+  return IsAtom(AtIx) && ValidConnIx(ConnIx) ? FAtomEntries[AtIx].TypConn[ConnIx] : 0;
+}
+
+float TCTab::GetCoords(int AtIx, int DimIx) const {
+  return IsAtom(AtIx) && ValidDimIx(DimIx) ? FAtomEntries[AtIx].Coords[DimIx] : 0.0f;
+}
+
+CTElem TCTab::GetAtomEntries(int AtIx) const {
+  if (IsAtom(AtIx)) return FAtomEntries[AtIx];
+  CTElem AE;
+  ClearCTElem(AE);
+  return AE;
+}
+
+int TCTab::GetNBonds(int AtIx) const {
+  if (!IsAtom(AtIx)) return 0;
+  int N = 0;
+  for (std::uint8_t Partner : FAtomEntries[AtIx].ConnTo) N += Partner != 0;
+  return N;
+}
+
+void TCTab::SetAtNum(int AtIx, std::uint8_t Value) {
+  if (!IsAtom(AtIx) || Value < 1 || Value > 103) return;
+  FAtomEntries[AtIx].AtNum = Value;
+  Changed();
+}
+
+void TCTab::SetAtWeight(int AtIx, std::uint8_t Value) {
+  if (!IsAtom(AtIx)) return;
+  FAtomEntries[AtIx].AtWeight = Value;
+  Changed();
+}
+
+void TCTab::SetAtFlag(int AtIx, std::uint8_t Value) {
+  if (!IsAtom(AtIx)) return;
+  FAtomEntries[AtIx].AtFlag = Value;
+  Changed();
+}
+
+void TCTab::SetAttrib(int AtIx, std::uint8_t Value) {
+  if (!IsAtom(AtIx)) return;
+  FAtomEntries[AtIx].Attrib = Value;
+  Changed();
+}
+
+void TCTab::SetCharge(int AtIx, std::int8_t Value) {
+  if (!IsAtom(AtIx)) return;
+  FAtomEntries[AtIx].Charge = Value;
+  Changed();
+}
+
+void TCTab::SetConnTo(int AtIx, int ConnIx, std::uint8_t Value) {
+  if (!IsAtom(AtIx) || !ValidConnIx(ConnIx)) return;
+  FAtomEntries[AtIx].ConnTo[ConnIx] = Value;
+  Changed();
+}
+
+void TCTab::SetTypConn(int AtIx, int ConnIx, std::uint8_t Value) {
+  if (!IsAtom(AtIx) || !ValidConnIx(ConnIx)) return;
+  FAtomEntries[AtIx].TypConn[ConnIx] = Value;
+  Changed();
+}
+
+void TCTab::SetCoords(int AtIx, int DimIx, float Value) {
+  if (!IsAtom(AtIx) || !ValidDimIx(DimIx)) return;
+  FAtomEntries[AtIx].Coords[DimIx] = Value;
+  Changed();
+}
+
+void TCTab::SetAtomEntries(int AtIx, const CTElem& AE) {
+  if (!IsAtom(AtIx)) return;
+  FAtomEntries[AtIx] = AE;
+  Changed();
+}
+
+}  // namespace orvchem

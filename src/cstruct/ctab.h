@@ -1,0 +1,180 @@
+#pragma once
+// TCTab: one molecule as a fixed connection table of at most 63 atoms. Everything lives
+// inside the object (no allocation per atom), so tables are cheap to create as locals.
+//
+// The class is implemented across several files by topic:
+//   ctab.cpp            life cycle, accessors, change notification, CAS number
+//   ctab_edit.cpp       adding and deleting atoms, entering and removing bonds
+//   merge.cpp           copying, joining and linking fragments, symmetric bonds, chains
+//   compare.cpp         field-by-field comparison, containment pre-test
+//   rings.cpp           ring perception
+//   geometry.cpp        centre, extents, hit tests, principal-axis rotation
+//   atom_template.cpp   selecting atoms by element, bond count and bond types
+
+#include <cstdint>
+#include <string>
+#include <utility>
+
+#include "framework/component.h"
+#include "support/onebased.h"
+
+namespace orvchem {
+
+inline constexpr int MaxAtoms = 63;     // atom slots of a table
+inline constexpr int MaxConns = 10;     // connection places of an atom
+inline constexpr int MaxRings = 100;    // rings of a ring list
+inline constexpr int MaxRingSize = 64;  // atom places of a ring
+
+using BondListType = OneBased<std::uint8_t, MaxConns>;
+using AtFlagType = OneBased<std::uint8_t, MaxAtoms>;
+
+struct AtListType {
+  std::int32_t NrAtoms;
+  OneBased<std::int32_t, MaxAtoms> AtList;
+};
+
+struct RingType {
+  std::uint8_t RingSize;
+  OneBased<std::uint8_t, MaxRingSize> AtList;
+};
+
+struct RingListType {
+  std::int32_t NrOfRings;
+  OneBased<RingType, MaxRings> RList;
+};
+
+enum CoordUnitType { cuUnknown, cuPixel, cuNanoM, cuPicoM, cuAngstrom };
+
+// One atom. AtDispAtb belongs to the display component: bits 0-25 colour, 28 bold,
+// 29 inverse, 30 italic, 31 set = draw in the molecule's colour.
+struct CTElem {
+  std::uint8_t AtNum;
+  std::uint8_t AtWeight;
+  std::uint8_t AtFlag;
+  std::uint8_t Attrib;
+  std::int8_t Charge;
+  BondListType ConnTo;
+  BondListType TypConn;
+  OneBased<float, 3> Coords;
+  std::int32_t AtDispAtb;
+};
+
+// The value of AtDispAtb in a cleared slot: only bit 31 set.
+inline constexpr std::int32_t ClearedDispAtb = INT32_MIN;
+
+void ClearCTElem(CTElem& AE);
+
+// True when the list already holds a ring containing every atom of Ring.
+bool RingInRingList(const RingType& Ring, const RingListType& RingList);
+
+class TCTab : public TComponent {
+ public:
+  explicit TCTab(TComponent* AOwner);
+  ~TCTab() override = default;
+
+  // --- life cycle and notification (ctab.cpp)
+  void Changed();
+  void Clear();
+
+  // --- table-level properties (ctab.cpp)
+  std::string GetCASNr() const;
+  void SetCASNr(const std::string& Value);  // fires Changed, accepted or not
+  bool CheckCASNr(std::int32_t CASNr) const;
+  const std::string& StrucName() const { return FStrucName; }
+  void SetStrucName(const std::string& Value) { FStrucName = Value; }
+  const TNotifyEvent& OnChange() const { return FOnChange; }
+  void SetOnChange(TNotifyEvent Value) { FOnChange = std::move(Value); }
+  std::int32_t BinCASNr() const { return FCASNr; }
+  void SetBinCASNr(std::int32_t Value) { FCASNr = Value; }
+  bool GetCoordsPresent() const;
+  void SetCoordsPresent(bool Value);
+  std::int32_t NAtoms() const { return FNumValidAtoms; }
+  // Values outside 0..63 are ignored; the slots are neither cleared nor checked.
+  void SetNAtoms(std::int32_t Value);
+  CoordUnitType CoordUnits() const { return FCoordUnit; }
+  void SetCoordUnits(CoordUnitType Value) { FCoordUnit = Value; }
+
+  // --- indexed accessors (ctab.cpp). An AtIx outside 1..NAtoms reads 0 (or a cleared
+  // record) and writes nothing; so do a ConnIx outside 1..10 and a DimIx outside 1..3.
+  std::uint8_t GetAtNum(int AtIx) const;
+  std::uint8_t GetAtWeight(int AtIx) const;
+  std::uint8_t GetAtFlag(int AtIx) const;
+  std::uint8_t GetAttrib(int AtIx) const;
+  std::int8_t GetCharge(int AtIx) const;
+  std::uint8_t GetConnTo(int AtIx, int ConnIx) const;
+  std::uint8_t GetTypConn(int AtIx, int ConnIx) const;
+  float GetCoords(int AtIx, int DimIx) const;
+  CTElem GetAtomEntries(int AtIx) const;
+  int GetNBonds(int AtIx) const;
+
+  void SetAtNum(int AtIx, std::uint8_t Value);  // only 1..103
+  void SetAtWeight(int AtIx, std::uint8_t Value);
+  void SetAtFlag(int AtIx, std::uint8_t Value);
+  void SetAttrib(int AtIx, std::uint8_t Value);
+  void SetCharge(int AtIx, std::int8_t Value);
+  void SetConnTo(int AtIx, int ConnIx, std::uint8_t Value);
+  void SetTypConn(int AtIx, int ConnIx, std::uint8_t Value);
+  void SetCoords(int AtIx, int DimIx, float Value);
+  void SetAtomEntries(int AtIx, const CTElem& AE);
+
+  // --- editing and queries (ctab_edit.cpp). None of these fires Changed.
+  bool AddAtom(const CTElem& AtomRec);
+  void DeleteAtom(int AtomNr);
+  bool MakeConnection(int At1, int At2, std::uint8_t CType);
+  void EnterConn(int AtIx, int Connto, int TypConn);
+  std::uint8_t CheckConnect(int At1, int At2) const;
+  int MaxNBonds(int& AtIx) const;
+
+  // --- comparison, copying, merging (compare.cpp, merge.cpp). Only CopyFrom fires Changed.
+  std::uint16_t CompareWith(TCTab* CTabSource) const;
+  void CopyFrom(TCTab* CTabSource);
+  void JoinFragment(TCTab* CTabSource);
+  void LinkFragment(TCTab* CtabSource);
+  void MakeSymmetricConnections();
+  int StripfromChains();
+  int FindNextEndAtom(int AtIx) const;
+  bool SumForContained(TCTab* CTabSmall) const;
+  bool ContainsUnconnectedAtom() const;
+
+  // --- ring perception (rings.cpp). Uses AtFlag as a visiting mark and leaves it 0.
+  int FindShortestRings(std::uint16_t AtomIx, RingListType& RingList);
+  int FindSSSR(RingListType& RingList);
+  int RingsInMolecule() const;
+
+  // --- geometry (geometry.cpp)
+  void CalcMolCenter(double& spx, double& spy, double& spz) const;
+  int FindAtomInBox(double x, double y, double z, double XRange, double YRange,
+                    double ZRange) const;
+  void FindClosestAtom(double x, double y, double z, int& ClosestAtom, double& Dist) const;
+  double CalcMolExtents(double& MinX, double& MinY, double& MaxX, double& MAxY, double& CentX,
+                        double& CentY) const;
+  void RotateWithPCA();
+
+  // --- atom templates (atom_template.cpp)
+  void MatchAtomTemplate(std::int8_t An, std::int8_t Nb, const BondListType& TypB,
+                         AtListType& AtomsMatched) const;
+
+  // --- attributes, hydrogens, formula and weight (attributes.cpp): added by their owner.
+  // --- fragment codes and functional groups (fragments.cpp): added by their owner.
+  // --- structure file readers and writers (mdl_reader.cpp, ...): added by their owners.
+  // --- substructure search (substruct.cpp): added by its owner.
+
+ protected:
+  // True for an index of a valid atom: 1..NAtoms (and never beyond the slots).
+  bool IsAtom(int AtIx) const { return AtIx >= 1 && AtIx <= FNumValidAtoms && AtIx <= MaxAtoms; }
+
+ private:
+  TNotifyEvent FOnChange;
+
+ protected:
+  std::int32_t FNumValidAtoms;
+  std::string FStrucName;
+  std::int32_t FCASNr;
+  CoordUnitType FCoordUnit;
+  OneBased<CTElem, MaxAtoms> FAtomEntries;
+
+ private:
+  void ClearContents();
+};
+
+}  // namespace orvchem
