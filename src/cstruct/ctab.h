@@ -6,7 +6,7 @@
 //   ctab.cpp            life cycle, accessors, change notification, CAS number
 //   ctab_edit.cpp       adding and deleting atoms, entering and removing bonds
 //   merge.cpp           copying, joining and linking fragments, symmetric bonds, chains
-//   compare.cpp         field-by-field comparison, containment pre-test
+//   compare.cpp         field-by-field comparison, containment pre-test, chain ends
 //   rings.cpp           ring perception
 //   geometry.cpp        centre, extents, hit tests, principal-axis rotation
 //   atom_template.cpp   selecting atoms by element, bond count and bond types
@@ -63,6 +63,8 @@ struct CTElem {
 inline constexpr std::int32_t ClearedDispAtb = INT32_MIN;
 
 void ClearCTElem(CTElem& AE);
+// Moves the occupied connection places of AE to the front, keeping their order.
+void PackConnections(CTElem& AE);
 
 // True when the list already holds a ring containing every atom of Ring.
 bool RingInRingList(const RingType& Ring, const RingListType& RingList);

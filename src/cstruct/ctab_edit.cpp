@@ -5,9 +5,6 @@
 
 namespace orvchem {
 
-namespace {
-
-// Moves the occupied places to the front, keeping their order.
 void PackConnections(CTElem& AE) {
   int To = 1;
   for (int From = 1; From <= MaxConns; ++From) {
@@ -18,6 +15,8 @@ void PackConnections(CTElem& AE) {
   }
   for (; To <= MaxConns; ++To) AE.ConnTo[To] = AE.TypConn[To] = 0;
 }
+
+namespace {
 
 void EmptyPlace(CTElem& AE, int ConnIx) {
   AE.ConnTo[ConnIx] = AE.TypConn[ConnIx] = 0;
