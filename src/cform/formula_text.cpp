@@ -1,0 +1,239 @@
+// Formula text: reading parts and groups, writing entries, comparing two formulas.
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "cdata/elements.h"
+#include "cform/molform.h"
+#include "support/strings.h"
+
+namespace orvchem {
+
+namespace {
+
+enum class TCharClass { ccLetter, ccDigit, ccSeparator, ccTerminator, ccOther };
+
+char UpperAscii(char C) {
+  return (C >= 'a' && C <= 'z') ? static_cast<char>(C - 'a' + 'A') : C;
+}
+
+// The character at the 1-based Index, upper-cased; the null character outside the text.
+char CharAt(const std::string& S, int Index) {
+  if (Index < 1 || Index > static_cast<int>(S.size())) return '\0';
+  return UpperAscii(S[static_cast<std::size_t>(Index - 1)]);
+}
+
+TCharClass ClassOf(char C) {
+  if (C >= '0' && C <= '9') return TCharClass::ccDigit;
+  if (C >= 'A' && C <= 'Z') return TCharClass::ccLetter;
+  if (C == ' ' || C == ',' || C == '.') return TCharClass::ccSeparator;
+  if (C == '\0' || C == '(' || C == ')') return TCharClass::ccTerminator;
+  return TCharClass::ccOther;
+}
+
+// Digits accumulate modulo 2^32 like the 32-bit integers they end up in; only the low byte
+// is ever stored, and a long run of digits must not overflow.
+void AddDigit(std::uint32_t& Value, char Digit) {
+  Value = Value * 10u + static_cast<std::uint32_t>(Digit - '0');
+}
+
+// Element symbols upper-cased once, for the case-blind lookup of formula text.
+const std::array<std::string, kMaxAtomicNumber + 1>& UpperSymbols() {
+  static const auto Table = [] {
+    std::array<std::string, kMaxAtomicNumber + 1> T;
+    for (int Z = 1; Z <= kMaxAtomicNumber; ++Z) {
+      T[Z] = CElemSymb(Z);
+      for (char& C : T[Z]) C = UpperAscii(C);
+    }
+    return T;
+  }();
+  return Table;
+}
+
+int ElementOfSymbol(const std::string& UpperSymbol) {
+  if (UpperSymbol == "D") return 1;
+  const auto& Symbols = UpperSymbols();
+  for (int Z = 1; Z <= kMaxAtomicNumber; ++Z)
+    if (Symbols[Z] == UpperSymbol) return Z;
+  return 0;
+}
+
+std::uint8_t LowByte(std::int64_t Value) {
+  return static_cast<std::uint8_t>(Value & 0xFF);
+}
+
+}  // namespace
+
+bool TMolForm::ScanNextFormPart(const std::string& Instring, int& index, int& AtNr, int& AtWt,
+                                int& AtNum) const {
+  // States: 0 start, 1 in mass, 2 after mass and separator, 3 in symbol,
+  // 4 after symbol and separator, 5 in count.
+  std::string Symbol;
+  std::uint32_t Mass = 0;
+  std::uint32_t Count = 0;
+  int State = 0;
+  bool Done = false;
+  // Any index a caller passes is brought within reach of the text first, so that stepping
+  // back and forth can neither overflow nor read outside it.
+  const int PastEnd = static_cast<int>(Instring.size()) + 1;
+  index = std::clamp(index, 0, PastEnd) - 1;
+  while (!Done) {
+    ++index;
+    const char C = CharAt(Instring, index);
+    switch (ClassOf(C)) {
+      case TCharClass::ccLetter:
+        if (State == 4 || State == 5) {
+          Done = true;
+        } else {
+          Symbol += C;
+          State = 3;
+        }
+        break;
+      case TCharClass::ccDigit:
+        if (State == 0 || State == 1) {
+          AddDigit(Mass, C);
+          State = 1;
+        } else if (State == 2) {
+          Done = true;
+        } else {
+          AddDigit(Count, C);
+          State = 5;
+        }
+        break;
+      case TCharClass::ccSeparator:
+        if (State == 1)
+          State = 2;
+        else if (State == 3)
+          State = 4;
+        else if (State == 5)
+          Done = true;
+        break;
+      case TCharClass::ccTerminator:
+        Done = true;
+        break;
+      case TCharClass::ccOther:
+        break;
+    }
+  }
+
+  AtNr = 0;
+  if (Symbol.empty()) return false;
+  AtNr = ElementOfSymbol(Symbol);
+  if (AtNr == 0) return false;
+  if (Mass != 0)
+    AtWt = static_cast<int>(Mass);
+  else
+    AtWt = (Symbol == "D") ? 2 : IntAtWeight(AtNr);
+  AtNum = (Count != 0) ? static_cast<int>(Count) : 1;
+  return true;
+}
+
+void TMolForm::ScanMolFormula(const std::string& mform) {
+  const int Len = static_cast<int>(mform.size());
+  std::int64_t Multiplier = 1;
+  int Pos = 1;
+  bool PartRead = true;
+  FBFLeng = 0;
+  while (PartRead && Pos <= Len) {
+    const char C = mform[static_cast<std::size_t>(Pos - 1)];
+    if (C == '(') {
+      int Close = Pos;
+      while (Close < Len && mform[static_cast<std::size_t>(Close - 1)] != ')') ++Close;
+      if (mform[static_cast<std::size_t>(Close - 1)] == ')') {
+        int Behind = Close + 1;
+        Multiplier = ScanDecimal(mform, Behind);
+      }
+      ++Pos;
+    } else if (C == ')') {
+      Multiplier = 1;
+      ++Pos;
+      ScanDecimal(mform, Pos);
+    } else {
+      int AtNr = 0, AtWt = 0, AtNum = 0;
+      PartRead = ScanNextFormPart(mform, Pos, AtNr, AtWt, AtNum);
+      // A part beyond the list's capacity ends reading, as an unreadable part does.
+      if (PartRead && FBFLeng == MaxFormEntries) PartRead = false;
+      if (PartRead) {
+        ++FBFLeng;
+        FAtNum[FBFLeng] = LowByte(AtNr);
+        FAtWgt[FBFLeng] = LowByte(AtWt);
+        FAtCnt[FBFLeng] = LowByte(static_cast<std::int64_t>(AtNum) * Multiplier);
+      }
+    }
+  }
+  Repaint();
+}
+
+void TMolForm::ReadFromString(const std::string& Instring) {
+  int Index = 1;
+  int AtNr = 0, AtWt = 0, AtNum = 0;
+  FBFLeng = 0;
+  while (FBFLeng < MaxFormEntries && ScanNextFormPart(Instring, Index, AtNr, AtWt, AtNum)) {
+    if (AtNum > 0) {
+      ++FBFLeng;
+      FAtNum[FBFLeng] = LowByte(AtNr);
+      FAtWgt[FBFLeng] = LowByte(AtWt);
+      FAtCnt[FBFLeng] = LowByte(AtNum);
+    }
+  }
+  Repaint();
+}
+
+std::string TMolForm::ChemElem(int AtNo, int Mass, int Count, std::uint8_t Form) const {
+  if (AtNo < 1 || AtNo > kMaxAtomicNumber || Count < 1) return {};
+  const std::string Symbol = (AtNo == 1 && Mass == 2) ? std::string("D") : CElemSymb(AtNo);
+  const std::string CountText = Count > 1 ? std::to_string(Count) : std::string();
+  if (Form == 1) return std::to_string(Mass) + Symbol + CountText;
+  return Symbol + CountText;
+}
+
+std::string TMolForm::AsString(int fmt) const {
+  std::string Result;
+  if (FBFLeng < 1 || FBFLeng > MaxFormEntries) return Result;
+  for (int i = 1; i <= FBFLeng; ++i) {
+    Result += ChemElem(FAtNum[i], FAtWgt[i], FAtCnt[i], static_cast<std::uint8_t>(fmt));
+    Result += ' ';
+  }
+  return Result;
+}
+
+int TMolForm::CompareTo(const TMolForm* OtherFormula) const {
+  if (OtherFormula == nullptr || FBFLeng == 0 || OtherFormula->FBFLeng == 0) return -2;
+
+  // Room for every entry of both formulas, so that two formulas without a pair in common
+  // still compare correctly.
+  struct TPairRow {
+    std::uint8_t AtNum;
+    std::uint8_t AtWgt;
+    std::int32_t Count;
+  };
+  std::array<TPairRow, 2 * MaxFormEntries> Rows{};
+  int NumRows = 0;
+  auto AddToRow = [&](std::uint8_t AtNum, std::uint8_t AtWgt, std::int32_t Count) {
+    for (int r = 0; r < NumRows; ++r) {
+      if (Rows[r].AtNum == AtNum && Rows[r].AtWgt == AtWgt) {
+        Rows[r].Count += Count;
+        return;
+      }
+    }
+    Rows[NumRows++] = {AtNum, AtWgt, Count};
+  };
+  for (int i = 1; i <= FBFLeng; ++i) AddToRow(FAtNum[i], FAtWgt[i], FAtCnt[i]);
+  for (int i = 1; i <= OtherFormula->FBFLeng; ++i)
+    AddToRow(OtherFormula->FAtNum[i], OtherFormula->FAtWgt[i], -OtherFormula->FAtCnt[i]);
+
+  bool AnyPositive = false;
+  bool AnyNegative = false;
+  for (int r = 0; r < NumRows; ++r) {
+    AnyPositive = AnyPositive || Rows[r].Count > 0;
+    AnyNegative = AnyNegative || Rows[r].Count < 0;
+  }
+  if (!AnyPositive && !AnyNegative) return 0;
+  if (!AnyNegative) return 1;
+  if (!AnyPositive) return 2;
+  return -1;
+}
+
+}  // namespace orvchem

@@ -1,0 +1,91 @@
+#pragma once
+// TMolForm: a molecular formula with its text syntax, weights and formula finder, shown as
+// a windowless control.
+
+#include <cstdint>
+#include <string>
+
+#include "cform/formularec.h"
+#include "framework/control.h"
+
+namespace orvchem {
+
+class TMolForm : public TGraphicControl {
+ public:
+  explicit TMolForm(TComponent* AOwner);
+
+  // Formula text. ScanNextFormPart reads one part (optional mass, symbol, optional count)
+  // starting at index and leaves index on the character that ended it, so the next call
+  // continues there.
+  bool ScanNextFormPart(const std::string& Instring, int& index, int& AtNr, int& AtWt,
+                        int& AtNum) const;
+  void ScanMolFormula(const std::string& mform);     // with parenthesised groups
+  void ReadFromString(const std::string& Instring);  // without groups
+  // Form 1 writes the mass before each symbol; any other form writes symbol and count only.
+  std::string AsString(int fmt) const;
+  std::string ChemElem(int AtNo, int Mass, int Count, std::uint8_t Form) const;
+  // 0 equal, 1 this contains the other and more, 2 the other contains this and more,
+  // -1 neither, -2 either formula is empty.
+  int CompareTo(const TMolForm* OtherFormula) const;
+  void Clear();
+
+  std::string MolFormula() const { return AsString(1); }
+  void SetMolFormula(const std::string& Value);
+
+  // Entries, 1-based; indices outside 1..GetNumAtoms() read 0 and ignore writes.
+  int GetNumAtoms() const { return FBFLeng; }
+  void SetNumAtoms(int Value);
+  int GetAtNum(int idx) const;
+  void SetAtNum(int idx, int value);
+  int GetAtWgt(int idx) const;
+  void SetAtWgt(int idx, int value);
+  int GetAtCnt(int idx) const;
+  void SetAtCnt(int idx, int value);
+
+  // Weights of the current formula.
+  double ChemMolWgt() const;
+  double ExactMolWgt() const;
+  int NominalMolWgt() const;
+
+  // Formula finder: steps through the count combinations between LowF and HighF and loads
+  // the next one whose mass fits. A call that returns false has run to the end; the next
+  // call starts again from the upper bounds.
+  bool InitFindFormula(double mass, double tol, const TFormulaRec& LowF, const TFormulaRec& HighF);
+  bool FindFormulaNominalMass(bool CheckPlausibility);
+  bool FindFormulaExactMass(bool CheckPlausibility);
+  bool FindFormulaIntern(bool NominalMode, bool CheckPlausibility);
+
+  bool Transparent() const { return FTransparent; }
+  void SetTransparent(bool Value);
+
+ protected:
+  void Paint() override;
+  // Invalidates when transparent (the parent must draw first), else paints at once.
+  void Repaint();
+
+ private:
+  // Counts and weights of search positions are indexed 1..FHighBForm.FLeng.
+  template <typename TSum, typename TMatch>
+  bool RunFinder(const TSum* Weights, TMatch Matches, bool CheckPlausibility);
+  bool IsPlausible(const std::int32_t* Counts) const;
+  void LoadCombination(const std::int32_t* Counts);
+
+  // The formula.
+  std::int32_t FBFLeng = 0;
+  FormByteArray FAtNum;
+  FormByteArray FAtWgt;
+  FormByteArray FAtCnt;
+  std::string FFormulStr;
+
+  // The finder's search; FPermutCnt holds the next combination to test.
+  double FMassBForm = 0.0;
+  double FTolBForm = 0.05;
+  TFormulaRec FLowBForm;
+  TFormulaRec FHighBForm;
+  OneBased<std::int32_t, MaxFormEntries> FPermutCnt;
+
+  // Display.
+  bool FTransparent = false;
+};
+
+}  // namespace orvchem

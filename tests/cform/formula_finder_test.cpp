@@ -1,0 +1,251 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "cdata/elements.h"
+#include "cform/molform.h"
+
+namespace orvchem {
+namespace {
+
+struct Position {
+  int AtNum, AtWgt, Low, High;
+};
+
+TFormulaRec Bound(const std::vector<Position>& Ps, bool Upper) {
+  TFormulaRec R;
+  R.FLeng = static_cast<int>(Ps.size());
+  for (int i = 1; i <= R.FLeng; ++i) {
+    const Position& P = Ps[static_cast<std::size_t>(i - 1)];
+    R.AtNum[i] = static_cast<std::uint8_t>(P.AtNum);
+    R.AtWgt[i] = static_cast<std::uint8_t>(P.AtWgt);
+    R.AtCnt[i] = static_cast<std::uint8_t>(Upper ? P.High : P.Low);
+  }
+  return R;
+}
+
+void Init(TMolForm& F, double Mass, double Tol, const std::vector<Position>& Ps) {
+  F.InitFindFormula(Mass, Tol, Bound(Ps, false), Bound(Ps, true));
+}
+
+std::string Counts(const TMolForm& F) {
+  std::string S;
+  for (int i = 1; i <= F.GetNumAtoms(); ++i)
+    S += (S.empty() ? "" : " ") + CElemSymb(F.GetAtNum(i)) + std::to_string(F.GetAtCnt(i));
+  return S;
+}
+
+// Every match of one run through the search, calling until a call returns false.
+std::vector<std::string> AllMatches(TMolForm& F, bool Nominal, bool Plausible) {
+  std::vector<std::string> Found;
+  while (Nominal ? F.FindFormulaNominalMass(Plausible) : F.FindFormulaExactMass(Plausible))
+    Found.push_back(Counts(F));
+  return Found;
+}
+
+// The order stated for the search, computed plainly: an odometer counting down, last
+// position fastest, every mass summed from scratch.
+std::vector<std::string> ReferenceMatches(const std::vector<Position>& Ps, double Mass, double Tol,
+                                          bool Nominal, bool Plausible) {
+  const int N = static_cast<int>(Ps.size());
+  std::vector<int> C(Ps.size());
+  for (int i = 0; i < N; ++i) C[i] = Ps[i].High;
+  const double Target = std::nearbyint(Mass);
+  std::vector<std::string> Found;
+  for (;;) {
+    double Exact = 0.0;
+    long Nom = 0;
+    int H = 0, Cn = 0, Nn = 0, Hal = 0;
+    std::string S;
+    for (int i = 0; i < N; ++i) {
+      Exact += ExactAtWeight(Ps[i].AtNum) * C[i];
+      Nom += Ps[i].AtWgt * C[i];
+      if (Ps[i].AtNum == 1) H = C[i];
+      if (Ps[i].AtNum == 6) Cn = C[i];
+      if (Ps[i].AtNum == 7) Nn = C[i];
+      if (Ps[i].AtNum == 9 || Ps[i].AtNum == 17) Hal += C[i];
+      S += (S.empty() ? "" : " ") + CElemSymb(Ps[i].AtNum) + std::to_string(C[i]);
+    }
+    const bool Fits = Nominal ? Nom == Target : std::fabs(Exact - Mass) < Tol;
+    if (Fits && (!Plausible || H + Hal <= 2 * Cn + Nn + 2)) Found.push_back(S);
+    int k = N - 1;
+    while (k >= 0 && --C[k] < Ps[k].Low) {
+      C[k] = Ps[k].High;
+      --k;
+    }
+    if (k < 0) return Found;
+  }
+}
+
+const std::vector<Position> CHO = {{6, 12, 0, 10}, {1, 1, 0, 22}, {8, 16, 0, 5}};
+
+TEST(FindFormula, NominalOrderWithoutPlausibility) {
+  TMolForm F(nullptr);
+  Init(F, 46.0, 0.05, CHO);
+  const std::vector<std::string> First = {"C3 H10 O0", "C2 H22 O0", "C2 H6 O1", "C1 H18 O1",
+                                          "C1 H2 O2"};
+  for (const std::string& Expected : First) {
+    ASSERT_TRUE(F.FindFormulaNominalMass(false));
+    EXPECT_EQ(Counts(F), Expected);
+  }
+}
+
+TEST(FindFormula, NominalOrderWithPlausibilityRestartsAfterTheEnd) {
+  TMolForm F(nullptr);
+  Init(F, 46.0, 0.05, CHO);
+  ASSERT_TRUE(F.FindFormulaNominalMass(true));
+  EXPECT_EQ(Counts(F), "C2 H6 O1");
+  ASSERT_TRUE(F.FindFormulaNominalMass(true));
+  EXPECT_EQ(Counts(F), "C1 H2 O2");
+  EXPECT_FALSE(F.FindFormulaNominalMass(true));
+  EXPECT_EQ(Counts(F), "C1 H2 O2");  // a miss leaves the formula as it was
+  ASSERT_TRUE(F.FindFormulaNominalMass(true));
+  EXPECT_EQ(Counts(F), "C2 H6 O1");
+}
+
+TEST(FindFormula, NominalTargetRoundsHalvesToEven) {
+  for (const auto& [Mass, First] : {std::pair{45.6, "C3 H10 O0"}, std::pair{46.4, "C3 H10 O0"},
+                                    std::pair{46.5, "C3 H10 O0"}, std::pair{47.5, "C4 H0 O0"}}) {
+    TMolForm F(nullptr);
+    Init(F, Mass, 0.05, CHO);
+    ASSERT_TRUE(F.FindFormulaNominalMass(false)) << Mass;
+    EXPECT_EQ(Counts(F), First) << Mass;
+  }
+}
+
+TEST(FindFormula, ExactMode) {
+  TMolForm F(nullptr);
+  Init(F, 46.041865, 0.05, CHO);
+  ASSERT_TRUE(F.FindFormulaExactMass(false));
+  EXPECT_EQ(Counts(F), "C3 H10 O0");
+  EXPECT_NEAR(F.ExactMolWgt(), 46.07825, 1e-9);
+  Init(F, 46.041865, 0.05, CHO);
+  ASSERT_TRUE(F.FindFormulaExactMass(true));
+  EXPECT_EQ(Counts(F), "C2 H6 O1");
+}
+
+// The search sums masses incrementally; it must give what sums from scratch give, also
+// where a sum lies at the edge of the tolerance.
+TEST(FindFormula, EveryRunMatchesThePlainEnumeration) {
+  const std::vector<Position> CHNOS = {
+      {6, 12, 0, 12}, {1, 1, 0, 25}, {7, 14, 0, 4}, {8, 16, 0, 6}, {16, 32, 0, 2}};
+  const std::vector<Position> Mixed = {
+      {6, 12, 2, 9}, {9, 19, 0, 3}, {17, 35, 4, 1}, {1, 1, 1, 14}, {7, 14, 0, 3}};
+  struct Case {
+    std::vector<Position> Ps;
+    double Mass, Tol;
+  };
+  // 180.063388 is the exact mass of C6 H12 O6. A tolerance equal to the deviation of
+  // C2 H6 O1 from 46, summed as the search sums it, must leave that one out.
+  const double EdgeTol = std::fabs(12.0 * 2 + ExactAtWeight(1) * 6 + ExactAtWeight(7) * 0 +
+                                   ExactAtWeight(8) * 1 + ExactAtWeight(16) * 0 - 46.0);
+  for (const Case& C :
+       {Case{CHNOS, 180.063388, 0.01}, Case{CHNOS, 180.063388, 0.5}, Case{CHNOS, 46.0, EdgeTol},
+        Case{Mixed, 150.0, 0.3}, Case{Mixed, 150.0, 1.0}}) {
+    for (bool Nominal : {false, true}) {
+      for (bool Plausible : {false, true}) {
+        TMolForm F(nullptr);
+        Init(F, C.Mass, C.Tol, C.Ps);
+        EXPECT_EQ(AllMatches(F, Nominal, Plausible),
+                  ReferenceMatches(C.Ps, C.Mass, C.Tol, Nominal, Plausible))
+            << C.Mass << " " << C.Tol << " nominal " << Nominal << " plausible " << Plausible;
+      }
+    }
+  }
+}
+
+TEST(FindFormula, NominalAndExactCallsShareThePosition) {
+  TMolForm F(nullptr);
+  Init(F, 46.0, 0.001, CHO);
+  ASSERT_TRUE(F.FindFormulaNominalMass(false));
+  EXPECT_EQ(Counts(F), "C3 H10 O0");
+  // exact C2 H6 O1 = 46.041865; C3 H10 (46.078) lies behind the position already
+  F.InitFindFormula(46.041865, 0.001, Bound(CHO, false), Bound(CHO, true));
+  ASSERT_TRUE(F.FindFormulaExactMass(false));
+  EXPECT_EQ(Counts(F), "C2 H6 O1");
+}
+
+TEST(FindFormula, LowerBoundAboveUpperKeepsThePositionAtItsUpperBound) {
+  TMolForm F(nullptr);
+  Init(F, 28.0, 0.05, {{6, 12, 5, 2}, {1, 1, 0, 4}});
+  EXPECT_EQ(AllMatches(F, true, false), std::vector<std::string>({"C2 H4"}));
+}
+
+TEST(FindFormula, PositionsWithoutAtomsBecomeEntriesWithoutAtoms) {
+  TMolForm F(nullptr);
+  Init(F, 12.0, 0.05, {{6, 12, 0, 1}, {1, 1, 0, 2}});
+  ASSERT_TRUE(F.FindFormulaNominalMass(false));
+  EXPECT_EQ(F.GetNumAtoms(), 2);
+  EXPECT_EQ(F.GetAtCnt(2), 0);
+  EXPECT_EQ(F.AsString(0), "C  ");
+}
+
+TEST(FindFormula, NoMatchKeepsTheFormula) {
+  TMolForm F(nullptr);
+  Init(F, 7.0, 0.05, {{6, 12, 0, 3}});
+  EXPECT_FALSE(F.FindFormulaNominalMass(false));
+  EXPECT_FALSE(F.FindFormulaExactMass(false));
+  EXPECT_EQ(F.MolFormula(), "1H2 16O ");
+  EXPECT_EQ(F.PaintCount(), 2);
+}
+
+TEST(FindFormula, TargetsNoSumCanReachFindNothing) {
+  for (double Mass : {std::numeric_limits<double>::quiet_NaN(),
+                      std::numeric_limits<double>::infinity(), -1e300, 1e300}) {
+    TMolForm F(nullptr);
+    Init(F, Mass, 0.05, CHO);
+    EXPECT_FALSE(F.FindFormulaNominalMass(false)) << Mass;
+    EXPECT_FALSE(F.FindFormulaExactMass(false)) << Mass;
+  }
+}
+
+// A search without positions (a new component, or an empty upper bound) finds nothing,
+// even for mass 0, and leaves the formula alone.
+TEST(FindFormula, SearchWithoutPositionsFindsNothing) {
+  TMolForm F(nullptr);
+  EXPECT_FALSE(F.FindFormulaNominalMass(false));
+  Init(F, 0.0, 0.05, {});
+  EXPECT_FALSE(F.FindFormulaNominalMass(false));
+  EXPECT_FALSE(F.FindFormulaExactMass(false));
+  EXPECT_EQ(F.MolFormula(), "1H2 16O ");
+  EXPECT_EQ(F.PaintCount(), 3);
+}
+
+TEST(FindFormula, BoundLengthsOutsideTheRecordStayWithinIt) {
+  std::vector<Position> Carbons(20, Position{6, 12, 0, 1});
+  TFormulaRec Low = Bound(Carbons, false), High = Bound(Carbons, true);
+  Low.FLeng = 1000;
+  High.FLeng = 21;
+  TMolForm F(nullptr);
+  F.InitFindFormula(240.0, 0.05, Low, High);
+  ASSERT_TRUE(F.FindFormulaNominalMass(false));
+  EXPECT_EQ(F.GetNumAtoms(), 20);
+  EXPECT_EQ(F.NominalMolWgt(), 240);
+
+  High.FLeng = -7;
+  F.InitFindFormula(0.0, 0.05, Low, High);
+  EXPECT_FALSE(F.FindFormulaNominalMass(false));
+}
+
+TEST(MolWeights, FollowTheElementsAndOnlyNominalTheMasses) {
+  struct Case {
+    std::string Text;
+    double Chem, Exact;
+    int Nominal;
+  };
+  for (const Case& C :
+       {Case{"H2O", 18.01534, 18.010565, 18}, Case{"D2O", 18.01534, 18.010565, 20},
+        Case{"13C1", 12.01115, 12.0, 13}, Case{"Tc", 0.0, 96.905, 97}, Case{"", 0.0, 0.0, 0}}) {
+    TMolForm F(nullptr);
+    F.SetMolFormula(C.Text);
+    EXPECT_NEAR(F.ChemMolWgt(), C.Chem, 1e-9) << C.Text;
+    EXPECT_NEAR(F.ExactMolWgt(), C.Exact, 1e-9) << C.Text;
+    EXPECT_EQ(F.NominalMolWgt(), C.Nominal) << C.Text;
+  }
+}
+
+}  // namespace
+}  // namespace orvchem
