@@ -1,21 +1,12 @@
 #pragma once
 // Colours and fonts as the framework's controls and canvases use them.
 
-#include <cstdint>
 #include <string>
 
+#include "framework/colors.h"
 #include "framework/component.h"
 
 namespace orvchem {
-
-// Red in the lowest byte; a top byte of 0xFF selects a system colour by its low byte.
-using TColor = std::int32_t;
-
-constexpr TColor clBlack = 0x000000;
-constexpr TColor clWhite = 0xFFFFFF;
-constexpr TColor clRed = 0x0000FF;
-constexpr TColor clGreen = 0x008000;
-constexpr TColor clBlue = 0xFF0000;
 
 struct TFontStyles {
   bool fsBold = false;

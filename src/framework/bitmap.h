@@ -1,0 +1,81 @@
+#pragma once
+// Off-screen bitmaps and drawings into files: a TBitmap is a pixel surface with its own
+// canvas; a TDrawing is a PNG, SVG or PDF image drawn through a canvas and then
+// encoded to memory or a file.
+
+#include <memory>
+#include <string>
+
+#include "framework/canvas.h"
+
+namespace orvchem {
+
+class TBitmap : public TPersistent {
+ public:
+  TBitmap();
+  TBitmap(int AWidth, int AHeight);
+  ~TBitmap() override;
+  TBitmap(const TBitmap&) = delete;
+  TBitmap& operator=(const TBitmap&) = delete;
+
+  int Width() const { return FWidth; }
+  int Height() const { return FHeight; }
+  void SetWidth(int Value) { SetSize(Value, FHeight); }
+  void SetHeight(int Value) { SetSize(FWidth, Value); }
+  // A new size keeps the pixels of the common top-left area and makes the rest white.
+  // Sizes are held to 0..32767.
+  void SetSize(int AWidth, int AHeight);
+
+  TCanvas* Canvas() { return &FCanvas; }
+
+  // The pixel at (X, Y) as a plain colour; -1 outside the bitmap.
+  TColor Pixel(int X, int Y) { return FCanvas.Pixels(X, Y); }
+
+  // The image as a PNG file in memory.
+  std::string SaveToPNG();
+  // Writes the image as a PNG file; EInOutError when the file cannot be written.
+  void SaveToFile(const std::string& FileName);
+
+  // Copies the size and pixels of another bitmap.
+  void Assign(TPersistent* Source) override;
+
+ private:
+  _cairo_surface* FSurface = nullptr;
+  int FWidth = 0;
+  int FHeight = 0;
+  TCanvas FCanvas;
+};
+
+enum class TDrawingFormat { dfPNG, dfSVG, dfPDF };
+
+// An image of Width x Height pixels being drawn in one output format. Vector formats
+// take one pixel as one unit of the document (px in SVG, pt in PDF).
+class TDrawing {
+ public:
+  TDrawing(TDrawingFormat Format, int Width, int Height);
+  ~TDrawing();
+  TDrawing(const TDrawing&) = delete;
+  TDrawing& operator=(const TDrawing&) = delete;
+
+  TDrawingFormat Format() const { return FFormat; }
+  TCanvas* Canvas();
+
+  // Ends the drawing and returns the encoded file; the canvas draws nothing afterwards.
+  // Calling it again returns the same bytes.
+  const std::string& Finish();
+  // Finish, then write the bytes to a file; EInOutError when it cannot be written.
+  void SaveToFile(const std::string& FileName);
+
+ private:
+  TDrawingFormat FFormat;
+  std::unique_ptr<TBitmap> FBitmap;    // PNG
+  _cairo_surface* FSurface = nullptr;  // SVG, PDF
+  std::unique_ptr<TCanvas> FCanvas;    // SVG, PDF
+  std::string FData;
+  bool FFinished = false;
+};
+
+// Writes bytes to a file; EInOutError when it cannot be written.
+void WriteBytesToFile(const std::string& FileName, const std::string& Bytes);
+
+}  // namespace orvchem
