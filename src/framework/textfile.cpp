@@ -267,7 +267,12 @@ bool TextFile::ReadToken() {
   SkipBlanksAndLineEnds();
   if (Eof()) return false;
   FToken.clear();
-  while (!Eof() && !IsTokenSeparator(FBuf[FPos])) FToken += FBuf[FPos++];
+  for (;;) {
+    const std::size_t Begin = FPos;
+    while (FPos < FLen && !IsTokenSeparator(FBuf[FPos])) ++FPos;
+    FToken.append(FBuf.data() + Begin, FPos - Begin);
+    if (FPos < FLen || !Fill()) break;
+  }
   FAfterCR = false;
   return true;
 }
@@ -287,7 +292,7 @@ double TextFile::ReadReal() {
   if (!ReadToken()) return 0.0;
   const char* First = FToken.data();
   const char* Last = First + FToken.size();
-  if (*First == '+') ++First;
+  if (Last - First > 1 && *First == '+' && First[1] != '-') ++First;
   // Only digits or a point may follow the sign: no "inf" or "nan".
   const char* Lead = First < Last && *First == '-' ? First + 1 : First;
   if (Lead == Last || !(std::isdigit(static_cast<unsigned char>(*Lead)) || *Lead == '.')) {
