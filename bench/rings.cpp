@@ -1,0 +1,99 @@
+// Ring perception per molecule: the ring set (FindSSSR, which the ring attributes use), the
+// smallest rings through one atom, and the ring count. Every operator new in the process is
+// counted, and a benchmark whose timed loop allocates reports an error: these paths must work
+// on fixed arrays only.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "../tests/cstruct/builder.h"
+#include "cstruct/ctab.h"
+
+// The replaced operator new takes its memory from malloc, so free is the matching release
+// wherever the compiler inlines a delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+long long Allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t Size) {
+  ++Allocations;
+  if (void* P = std::malloc(Size ? Size : 1)) return P;
+  throw std::bad_alloc();
+}
+void operator delete(void* P) noexcept {
+  std::free(P);
+}
+void operator delete(void* P, std::size_t) noexcept {
+  std::free(P);
+}
+
+namespace orvchem {
+namespace {
+
+// 14 linearly fused six-membered rings (58 atoms) closed by a four-membered ring: 60 atoms.
+std::string Polycycle60Bonds() {
+  return test::FusedStripBonds(14) + "29-59 59-60 60-58";
+}
+
+void Build(TCTab& Tab, int Kind) {
+  bool Ok = false;
+  switch (Kind) {
+    case 0:
+      Ok = test::BuildCTab(Tab, test::Benzene);
+      break;
+    case 1:
+      Ok = test::BuildCTab(Tab, test::Naphthalene);
+      break;
+    case 2:
+      Ok = test::BuildCTab(Tab, test::Steroid);
+      break;
+    case 3:
+      Ok = test::BuildCTab(Tab, test::Cubane);
+      break;
+    default:
+      Ok = test::BuildCTab(Tab, test::RepeatAtom("C", 60), Polycycle60Bonds());
+      break;
+  }
+  if (!Ok) std::abort();
+}
+
+const char* const Names[] = {"benzene", "naphthalene", "steroid", "cubane", "polycycle60"};
+
+template <typename Op>
+void RunRings(benchmark::State& State, Op&& Operation) {
+  TCTab Tab(nullptr);
+  Build(Tab, static_cast<int>(State.range(0)));
+  State.SetLabel(Names[State.range(0)]);
+  RingListType Rings;
+  const long long Before = Allocations;
+  for (auto _ : State) benchmark::DoNotOptimize(Operation(Tab, Rings));
+  const long long Made = Allocations - Before;
+  State.counters["allocs"] = static_cast<double>(Made);
+  if (Made != 0) State.SkipWithError("ring perception allocated memory");
+}
+
+void BM_FindSSSR(benchmark::State& State) {
+  RunRings(State, [](TCTab& Tab, RingListType& Rings) { return Tab.FindSSSR(Rings); });
+}
+
+void BM_FindShortestRings(benchmark::State& State) {
+  RunRings(State, [](TCTab& Tab, RingListType& Rings) { return Tab.FindShortestRings(1, Rings); });
+}
+
+void BM_RingsInMolecule(benchmark::State& State) {
+  RunRings(State, [](TCTab& Tab, RingListType&) { return Tab.RingsInMolecule(); });
+}
+
+BENCHMARK(BM_FindSSSR)->DenseRange(0, 4);
+BENCHMARK(BM_FindShortestRings)->DenseRange(0, 4);
+BENCHMARK(BM_RingsInMolecule)->DenseRange(0, 4);
+
+}  // namespace
+}  // namespace orvchem
+
+BENCHMARK_MAIN();
