@@ -159,7 +159,15 @@ class TCTab : public TComponent {
   // --- attributes, hydrogens, formula and weight (attributes.cpp): added by their owner.
   // --- fragment codes and functional groups (fragments.cpp): added by their owner.
   // --- structure file readers and writers (mdl_reader.cpp, ...): added by their owners.
-  // --- substructure search (substruct.cpp): added by its owner.
+  // --- substructure search (substruct.cpp, declarations in substruct.h). Reads both
+  // tables (Attrib as it stands: call CalcAttributes first to match ring atoms to ring
+  // atoms). MatchedAtoms marks the structure atoms of the search's last anchor pair.
+  // The three-argument form appends its trace to "substrct.txt" in the current directory;
+  // the four-argument form sends it to Trace, or nowhere when Trace is nullptr.
+  bool SearchSubStruc(TCTab* CTabSmall, AtFlagType& MatchedAtoms, bool CompareBonds) const;
+  bool SearchSubStruc(TCTab* CTabSmall, AtFlagType& MatchedAtoms, bool CompareBonds,
+                      class TSSSTrace* Trace) const;
+  friend class TSubStrucSearch;
 
  protected:
   // True for an index of a valid atom: 1..NAtoms (and never beyond the slots).
