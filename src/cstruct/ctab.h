@@ -15,6 +15,8 @@
 #include <string>
 #include <utility>
 
+#include "cform/formularec.h"
+#include "cstruct/fragments.h"
 #include "framework/component.h"
 #include "support/onebased.h"
 
@@ -156,9 +158,46 @@ class TCTab : public TComponent {
   void MatchAtomTemplate(std::int8_t An, std::int8_t Nb, const BondListType& TypB,
                          AtListType& AtomsMatched) const;
 
-  // --- attributes, hydrogens, formula and weight (attributes.cpp): added by their owner.
-  // --- fragment codes and functional groups (fragments.cpp): added by their owner.
-  // --- structure file readers and writers (mdl_reader.cpp, ...): added by their owners.
+  // --- attributes, hydrogens, formula and weight (attributes.cpp, hydrogens.cpp).
+  // None of these fires Changed.
+  int CalcAttributes();  // returns the number of rings of FindSSSR
+  void ClearAttributes();
+  int NrHAtoms(int AtIx) const;  // explicit hydrogen neighbours plus implicit ones
+  int CalcMissingH() const;
+  int AtomCount(std::uint8_t AtNum) const;
+  void RemoveHydrogen();
+  // False, leaving BForm as it was, when the formula needs more than 20 entries or the
+  // hydrogen count does not fit its byte.
+  bool CalcMolecularFormula(TFormulaRec& BForm) const;
+  double CalcChemMolWeight() const;
+  // --- fragment codes and functional groups (fragments.cpp). Read only.
+  // Code of the atom and its neighbours; -1 for an element outside the fragment table (or
+  // an AtIx outside 1..NAtoms), -2 for more than four neighbours.
+  std::int32_t FragmentCode(int AtIx, int& NOuterBonds) const;
+  int FragmentCount(FrgType FrgCode) const;
+  // --- structure file readers and writers (mdl_reader.cpp, sd_reader.cpp, cleartext_reader.cpp,
+  // writers.cpp). Callers include cstruct/structfile.h, which declares TextFile, TStream,
+  // TPropRec and TProps for them. Input/output errors of the file pass through as EInOutError.
+  bool ReadFromMDLCTabFile(class TextFile& InFile);
+  bool ReadFromMDLCTabStream(class TStream* InStream);
+  bool ReadFromMDLMolFile(class TextFile& InFile);
+  bool ReadFromMDLMolStream(class TStream* InStream);
+  bool ReadFromMDLSDFile(class TextFile& InFile, OneBased<struct TPropRec, 20>& Props);
+  bool ReadFromClearTextFile(class TextFile& InFile);
+  bool ReadConnTabBody(class TextFile& InFile);
+  bool ReadFromClearTextFileCTABG(class TextFile& InFile);
+  // The text-file writers return false when the layout could not carry a value exactly.
+  bool WriteToMDLCTabFile(class TextFile& OutFile) const;
+  void WriteToMDLCTabStream(class TStream* OutStream) const;
+  bool WriteToMDLMolFile(class TextFile& OutFile, const std::string& User,
+                         const std::string& ProgName, std::int32_t Regnum,
+                         const std::string& comment) const;
+  void WriteToMDLMolStream(class TStream* OutStream, const std::string& User,
+                           const std::string& ProgName, std::int32_t Regnum,
+                           const std::string& comment) const;
+  bool WriteToClearTextFile(class TextFile& OutFile) const;
+  bool WriteToMolConnXFile(std::int32_t MolID, class TextFile& OutFile) const;
+  friend class TCTabFileAccess;  // the readers fill the slots without firing Changed
   // --- substructure search (substruct.cpp, declarations in substruct.h). Reads both
   // tables (Attrib as it stands: call CalcAttributes first to match ring atoms to ring
   // atoms). MatchedAtoms marks the structure atoms of the search's last anchor pair.
@@ -185,6 +224,11 @@ class TCTab : public TComponent {
 
  private:
   void ClearContents();
+  // One field of a valid atom: read (0 out of range), or stored with a change notice.
+  template <typename T>
+  T ReadField(int AtIx, T CTElem::*Field) const;
+  template <typename T>
+  void StoreField(int AtIx, T CTElem::*Field, T Value);
 };
 
 }  // namespace orvchem
