@@ -3,6 +3,7 @@
 
 #include <CLI/CLI.hpp>
 #include <functional>
+#include <vector>
 
 namespace orvchem::cli {
 
@@ -17,5 +18,8 @@ using CommandSetup = std::function<std::function<int()>(CLI::App& App)>;
 struct CommandRegistrar {
   explicit CommandRegistrar(CommandSetup Setup);
 };
+
+// Every registered subcommand, in registration order.
+std::vector<CommandSetup>& Registry();
 
 }  // namespace orvchem::cli

@@ -1,18 +1,6 @@
 #include <iostream>
-#include <vector>
 
 #include "command.h"
-
-namespace orvchem::cli {
-
-static std::vector<CommandSetup>& Registry() {
-  static std::vector<CommandSetup> Setups;
-  return Setups;
-}
-
-CommandRegistrar::CommandRegistrar(CommandSetup Setup) { Registry().push_back(std::move(Setup)); }
-
-}  // namespace orvchem::cli
 
 int main(int argc, char** argv) {
   using namespace orvchem::cli;
