@@ -1,5 +1,6 @@
 #include "framework/stream.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -21,14 +22,8 @@ std::string ReadAll(TStream& S) {
   return Text;
 }
 
-template <typename F>
-int IOErrorOf(F&& Action) {
-  try {
-    Action();
-  } catch (const EInOutError& E) {
-    return E.ErrorCode;
-  }
-  return 0;
+auto RaisesIOError(int Code) {
+  return ::testing::Throws<EInOutError>(::testing::Field(&EInOutError::ErrorCode, Code));
 }
 
 TEST(MemoryStream, ReadWriteSeek) {
@@ -53,7 +48,7 @@ TEST(MemoryStream, ReadWriteSeek) {
 TEST(MemoryStream, ReadBufferShortIsAReadError) {
   TStringStream S("ab");
   char Buf[4];
-  EXPECT_EQ(IOErrorOf([&] { S.ReadBuffer(Buf, 3); }), ioDiskReadError);
+  EXPECT_THAT([&] { S.ReadBuffer(Buf, 3); }, RaisesIOError(ioDiskReadError));
 }
 
 TEST(MemoryStream, CopyAndFileRoundTrip) {
@@ -104,11 +99,11 @@ TEST(FileStream, BufferedWritesSeeksAndReadsAgreeWithMemory) {
 }
 
 TEST(FileStream, OpenErrorsAndReadOnlyWrites) {
-  EXPECT_EQ(IOErrorOf([] { TFileStream(TempPath("missing"), fmOpenRead); }), ioFileNotFound);
+  EXPECT_THAT([] { TFileStream(TempPath("missing"), fmOpenRead); }, RaisesIOError(ioFileNotFound));
   const auto Path = TempPath("readonly");
   { TFileStream(Path, fmCreate).WriteBuffer("x", 1); }
   TFileStream F(Path, fmOpenRead);
-  EXPECT_EQ(IOErrorOf([&] { F.WriteBuffer("y", 1); }), ioNotOpenForOutput);
+  EXPECT_THAT([&] { F.WriteBuffer("y", 1); }, RaisesIOError(ioNotOpenForOutput));
   EXPECT_EQ(F.Size(), 1);
   std::remove(Path.c_str());
 }

@@ -1,5 +1,6 @@
 #include "framework/textfile.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -16,14 +17,8 @@ std::string TempPath(const std::string& Name) {
   return ::testing::TempDir() + "orv_textfile_" + Name;
 }
 
-template <typename F>
-int IOErrorOf(F&& Action) {
-  try {
-    Action();
-  } catch (const EInOutError& E) {
-    return E.ErrorCode;
-  }
-  return 0;
+auto RaisesIOError(int Code) {
+  return ::testing::Throws<EInOutError>(::testing::Field(&EInOutError::ErrorCode, Code));
 }
 
 class LineEnds : public ::testing::TestWithParam<const char*> {};
@@ -71,8 +66,9 @@ TEST(TextFile, TokenThatIsNoNumberIsAnInvalidNumericFormat) {
         Case{"+", false}, Case{"C", true}, Case{"inf", true}, Case{"nan", true},
         Case{"1.5.2", true}, Case{"1,5", true}, Case{"1e999", true}}) {
     auto F = TextFile::FromString(C.Text);
-    const int Code = IOErrorOf([&] { C.Real ? (void)F.ReadReal() : (void)F.ReadInteger(); });
-    EXPECT_EQ(Code, ioInvalidNumericFormat) << C.Text;
+    EXPECT_THAT([&] { C.Real ? (void)F.ReadReal() : (void)F.ReadInteger(); },
+                RaisesIOError(ioInvalidNumericFormat))
+        << C.Text;
   }
 }
 
@@ -199,17 +195,18 @@ TEST(TextFile, FormatReal) {
 }
 
 TEST(TextFile, MisuseAndMissingFilesRaiseTheRuntimeCodes) {
-  EXPECT_EQ(IOErrorOf([] { TextFile::OpenRead(TempPath("does_not_exist")); }), ioFileNotFound);
-  EXPECT_EQ(IOErrorOf([] { TextFile::Append(TempPath("does_not_exist")); }), ioFileNotFound);
-  EXPECT_EQ(IOErrorOf([] { TextFile::Create(TempPath("no_dir/x.txt")); }), ioFileNotFound);
-  EXPECT_EQ(IOErrorOf([] { TextFile().ReadLine(); }), ioFileNotOpen);
-  EXPECT_EQ(IOErrorOf([] { TextFile().Write("x"); }), ioFileNotOpen);
-  EXPECT_EQ(IOErrorOf([] { TextFile::InMemory().ReadInteger(); }), ioNotOpenForInput);
-  EXPECT_EQ(IOErrorOf([] { TextFile::FromString("x").WriteLn(); }), ioNotOpenForOutput);
+  EXPECT_THAT([] { TextFile::OpenRead(TempPath("does_not_exist")); },
+              RaisesIOError(ioFileNotFound));
+  EXPECT_THAT([] { TextFile::Append(TempPath("does_not_exist")); }, RaisesIOError(ioFileNotFound));
+  EXPECT_THAT([] { TextFile::Create(TempPath("no_dir/x.txt")); }, RaisesIOError(ioFileNotFound));
+  EXPECT_THAT([] { TextFile().ReadLine(); }, RaisesIOError(ioFileNotOpen));
+  EXPECT_THAT([] { TextFile().Write("x"); }, RaisesIOError(ioFileNotOpen));
+  EXPECT_THAT([] { TextFile::InMemory().ReadInteger(); }, RaisesIOError(ioNotOpenForInput));
+  EXPECT_THAT([] { TextFile::FromString("x").WriteLn(); }, RaisesIOError(ioNotOpenForOutput));
   auto F = TextFile::FromString("1\n");
   F.Close();
   F.Close();
-  EXPECT_EQ(IOErrorOf([&] { F.Eof(); }), ioFileNotOpen);
+  EXPECT_THAT([&] { F.Eof(); }, RaisesIOError(ioFileNotOpen));
 }
 
 TEST(TextFile, ErrorMessageNamesTheFile) {
