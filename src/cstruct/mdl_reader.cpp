@@ -1,0 +1,239 @@
+// Reading MDL connection tables and molfiles, from text files and streams, through one
+// parsing path; and the atom conventions and coordinate scaling the SD file reader shares.
+
+#include <algorithm>
+#include <cctype>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+
+#include "cdata/elements.h"
+#include "cstruct/structfile.h"
+#include "cstruct/structfile_parse.h"
+#include "support/rounding.h"
+#include "support/textio.h"
+
+namespace orvchem {
+namespace structfile {
+
+std::string_view Columns(std::string_view Line, int First, int Last) {
+  const auto Start = static_cast<std::size_t>(First - 1);
+  if (Start >= Line.size()) return {};
+  return Line.substr(Start, static_cast<std::size_t>(Last - First + 1));
+}
+
+namespace {
+
+// The field without its leading blanks and a leading '+', which from_chars does not take.
+std::string_view NumberStart(std::string_view Field) {
+  const std::size_t Lead = Field.find_first_not_of(' ');
+  if (Lead == std::string_view::npos) return {};
+  Field.remove_prefix(Lead);
+  if (Field.size() > 1 && Field[0] == '+' && Field[1] != '-') Field.remove_prefix(1);
+  return Field;
+}
+
+}  // namespace
+
+int IntField(std::string_view Field) {
+  Field = NumberStart(Field);
+  int Value = 0;
+  const auto [Ptr, Ec] = std::from_chars(Field.data(), Field.data() + Field.size(), Value);
+  return Ec == std::errc() ? Value : 0;
+}
+
+double RealField(std::string_view Field) {
+  Field = NumberStart(Field);
+  // Digits or a point must lead (after a sign): "inf" and "nan" are no coordinates.
+  const std::size_t Lead = !Field.empty() && Field[0] == '-' ? 1 : 0;
+  if (Lead >= Field.size() ||
+      !(std::isdigit(static_cast<unsigned char>(Field[Lead])) || Field[Lead] == '.')) {
+    return 0.0;
+  }
+  double Value = 0.0;
+  const auto [Ptr, Ec] = std::from_chars(Field.data(), Field.data() + Field.size(), Value);
+  return Ec == std::errc() ? Value : 0.0;
+}
+
+std::int8_t ChargeFromCode(int Code) {
+  if (Code >= 1 && Code <= 7) return static_cast<std::int8_t>(4 - Code);
+  return static_cast<std::int8_t>(static_cast<std::uint8_t>(Code & 0xFF));
+}
+
+void ApplyAtom(CTElem& AE, std::string_view SymbolField, int MassDiff, int Code) {
+  const std::size_t First = SymbolField.find_first_not_of(' ');
+  std::string_view Symbol;
+  if (First != std::string_view::npos) {
+    Symbol = SymbolField.substr(First);
+    Symbol = Symbol.substr(0, Symbol.find_last_not_of(' ') + 1);
+  }
+  AE.Charge = ChargeFromCode(Code);
+  AE.AtNum = static_cast<std::uint8_t>(AtomicNumber(Symbol));
+  AE.AtWeight = static_cast<std::uint8_t>((IntAtWeight(AE.AtNum) + MassDiff) & 0xFF);
+}
+
+int MapBondType(int Typ, bool& Result) {
+  if (Typ <= 4) return Typ;
+  Result = false;
+  return 1;
+}
+
+bool BondFits(int First, int Second, int N) {
+  return First >= 1 && First <= N && Second >= 1 && Second <= N && First != Second;
+}
+
+float ToFloat(double Value) {
+  return static_cast<float>(
+      std::clamp(Value, -static_cast<double>(FLT_MAX), static_cast<double>(FLT_MAX)));
+}
+
+void ScaleCoordinates(TCTab& Tab, const RawCoords& Raw, int N) {
+  std::array<double, 3> Min{1e10, 1e10, 1e10};
+  std::array<double, 3> Max{-1e10, -1e10, -1e10};
+  for (int I = 0; I < N; ++I) {
+    for (int D = 0; D < 3; ++D) {
+      Min[D] = std::min(Min[D], Raw[I][D]);
+      Max[D] = std::max(Max[D], Raw[I][D]);
+    }
+  }
+  const auto Factor = [&](int D, double Span) {
+    const double Range = Max[D] - Min[D];
+    return Range > 1e-6 ? Span / Range : 0.0;
+  };
+  double S = std::max(Factor(0, 800.0), Factor(1, 600.0));
+  for (int I = 0; I < N; ++I) {
+    for (int D = 0; D < 3; ++D) {
+      const double Offset = Raw[I][D] - Min[D];
+      if (Offset * S > 32767.0) S = 32767.0 / Offset;
+    }
+  }
+  for (int I = 0; I < N; ++I) {
+    CTElem& AE = TCTabFileAccess::Atom(Tab, I + 1);
+    for (int D = 0; D < 3; ++D) {
+      // An infinite range (from coordinates near the double limit) leaves NaN here.
+      const double Scaled = (Raw[I][D] - Min[D]) * S;
+      AE.Coords[D + 1] = std::isfinite(Scaled) ? static_cast<float>(RoundHalfEven(Scaled)) : 0.0f;
+    }
+  }
+}
+
+}  // namespace structfile
+
+namespace {
+
+using namespace structfile;
+
+// Where the lines come from. The file is exhausted at its end; the stream once the
+// previous line read has reported the end, so its last line is still taken.
+class FileLines {
+ public:
+  explicit FileLines(TextFile& File) : FFile(File) {}
+  bool Exhausted() { return FFile.Eof(); }
+  std::string_view Next() { return FFile.ReadLineView(); }
+
+ private:
+  TextFile& FFile;
+};
+
+class StreamLines {
+ public:
+  explicit StreamLines(TStream* Stream) : FStream(Stream) {}
+  bool Exhausted() const { return FAtEnd; }
+  std::string_view Next() {
+    FLine = ReadLnStream(FStream, FAtEnd, 0);
+    return FLine;
+  }
+
+ private:
+  TStream* FStream;
+  bool FAtEnd = false;
+  std::string FLine;
+};
+
+struct Counts {
+  int Atoms;
+  int Bonds;
+};
+
+// Counts line: aaabbb (atoms in columns 1-3, bonds in 4-6; the rest is not read).
+Counts ParseCountsLine(std::string_view Line) {
+  return {IntField(Columns(Line, 1, 3)), IntField(Columns(Line, 4, 6))};
+}
+
+// Atom line:
+//          1         2         3         4
+// 1234567890123456789012345678901234567890
+// xxxxx.xxxxyyyyy.yyyyzzzzz.zzzz aaaddccc
+// x, y, z in columns 1-10, 11-20, 21-30; symbol aaa 32-34; mass difference dd 35-36;
+// charge code ccc 37-39. The rest is not read.
+void ParseAtomLine(std::string_view Line, CTElem& AE, std::array<double, 3>& Raw) {
+  Raw = {RealField(Columns(Line, 1, 10)), RealField(Columns(Line, 11, 20)),
+         RealField(Columns(Line, 21, 30))};
+  ApplyAtom(AE, Columns(Line, 32, 34), IntField(Columns(Line, 35, 36)),
+            IntField(Columns(Line, 37, 39)));
+}
+
+// Bond line: 111222ttt (first atom, second atom, bond type).
+void ParseBondLine(std::string_view Line, TCTab& Tab, int N, bool& Result) {
+  const int First = IntField(Columns(Line, 1, 3));
+  const int Second = IntField(Columns(Line, 4, 6));
+  const int Typ = MapBondType(IntField(Columns(Line, 7, 9)), Result);
+  if (BondFits(First, Second, N)) Tab.EnterConn(First, Second, Typ);
+}
+
+template <typename Lines>
+bool ReadCTab(TCTab& Tab, Lines& Source) {
+  const Counts C = ParseCountsLine(Source.Next());
+  if (C.Atoms < 1 || C.Atoms > MaxAtoms) return false;
+  bool Result = true;
+  TCTabFileAccess::Begin(Tab, C.Atoms);
+  RawCoords Raw{};
+  for (int I = 1; I <= C.Atoms && !Source.Exhausted(); ++I) {
+    ParseAtomLine(Source.Next(), TCTabFileAccess::Atom(Tab, I), Raw[I - 1]);
+  }
+  int Read = 0;
+  while (Read < C.Bonds && !Source.Exhausted()) {
+    ParseBondLine(Source.Next(), Tab, C.Atoms, Result);
+    ++Read;
+  }
+  // Input that ended inside the bond block leaves the bonds one-sided and no coordinates.
+  if (Read >= C.Bonds) {
+    Tab.MakeSymmetricConnections();
+    ScaleCoordinates(Tab, Raw, C.Atoms);
+  }
+  return Result;
+}
+
+template <typename Lines>
+bool ReadMol(TCTab& Tab, Lines& Source) {
+  std::string Name(Source.Next());
+  Source.Next();
+  Source.Next();
+  const bool Result = ReadCTab(Tab, Source);
+  TCTabFileAccess::Name(Tab) = std::move(Name);
+  return Result;
+}
+
+}  // namespace
+
+bool TCTab::ReadFromMDLCTabFile(TextFile& InFile) {
+  FileLines Source(InFile);
+  return ReadCTab(*this, Source);
+}
+
+bool TCTab::ReadFromMDLCTabStream(TStream* InStream) {
+  StreamLines Source(InStream);
+  return ReadCTab(*this, Source);
+}
+
+bool TCTab::ReadFromMDLMolFile(TextFile& InFile) {
+  FileLines Source(InFile);
+  return ReadMol(*this, Source);
+}
+
+bool TCTab::ReadFromMDLMolStream(TStream* InStream) {
+  StreamLines Source(InStream);
+  return ReadMol(*this, Source);
+}
+
+}  // namespace orvchem

@@ -1,0 +1,187 @@
+// Reading one record of an SD file: the structure by tokens, then the data items up to
+// the record's "$$$$". The token reads work on whole lines fetched from the text file's
+// buffer, so reading a record allocates nothing per line.
+
+#include <cctype>
+#include <charconv>
+
+#include "cstruct/structfile.h"
+#include "cstruct/structfile_parse.h"
+#include "framework/errors.h"
+
+namespace orvchem {
+namespace structfile {
+
+namespace {
+
+bool IsBlank(char C) {
+  return C == ' ' || C == '\t';
+}
+
+}  // namespace
+
+std::string_view TokenCursor::Token() {
+  for (;;) {
+    std::size_t Lead = 0;
+    while (Lead < FRest.size() && IsBlank(FRest[Lead])) ++Lead;
+    FRest.remove_prefix(Lead);
+    if (!FRest.empty()) break;
+    if (FFile.Eof()) return {};
+    FRest = FFile.ReadLineView();
+  }
+  std::size_t End = 0;
+  while (End < FRest.size() && !IsBlank(FRest[End])) ++End;
+  const std::string_view Tok = FRest.substr(0, End);
+  FRest.remove_prefix(End);
+  return Tok;
+}
+
+void TokenCursor::BadNumber() const {
+  throw EInOutError(ioInvalidNumericFormat, FFile.FileName());
+}
+
+std::int32_t TokenCursor::Integer() {
+  std::string_view Tok = Token();
+  if (Tok.empty()) return 0;
+  if (Tok.size() > 1 && Tok[0] == '+' && Tok[1] != '-') Tok.remove_prefix(1);
+  std::int32_t Value = 0;
+  const auto [Ptr, Ec] = std::from_chars(Tok.data(), Tok.data() + Tok.size(), Value);
+  if (Ec != std::errc() || Ptr != Tok.data() + Tok.size()) BadNumber();
+  return Value;
+}
+
+double TokenCursor::Real() {
+  std::string_view Tok = Token();
+  if (Tok.empty()) return 0.0;
+  if (Tok[0] == '+') Tok.remove_prefix(1);
+  // Only digits or a point may follow the sign: no "inf" or "nan".
+  const std::size_t Lead = !Tok.empty() && Tok[0] == '-' ? 1 : 0;
+  if (Lead >= Tok.size() ||
+      !(std::isdigit(static_cast<unsigned char>(Tok[Lead])) || Tok[Lead] == '.')) {
+    BadNumber();
+  }
+  double Value = 0.0;
+  const auto [Ptr, Ec] = std::from_chars(Tok.data(), Tok.data() + Tok.size(), Value);
+  if (Ec != std::errc() || Ptr != Tok.data() + Tok.size()) BadNumber();
+  return Value;
+}
+
+std::string_view TokenCursor::Chars(std::size_t Count) {
+  const std::string_view Taken = FRest.substr(0, Count);
+  FRest.remove_prefix(Taken.size());
+  return Taken;
+}
+
+}  // namespace structfile
+
+namespace {
+
+using namespace structfile;
+
+constexpr std::string_view RecordEnd = "$$$$";
+
+// Atom line by tokens: x y z, then the next three characters as the symbol field (the
+// blank in column 31 and columns 32-33 of a standard line), then mass difference and
+// charge code; the rest of the line is skipped.
+void ReadAtomTokens(TokenCursor& Cursor, CTElem& AE, std::array<double, 3>& Raw) {
+  for (double& V : Raw) V = Cursor.Real();
+  const std::string_view Symbol = Cursor.Chars(3);
+  // The symbol is taken before the next token read moves on to another line.
+  char SymbolCopy[3];
+  const std::size_t SymbolLength = Symbol.copy(SymbolCopy, sizeof SymbolCopy);
+  const int MassDiff = Cursor.Integer();
+  const int Code = Cursor.Integer();
+  ApplyAtom(AE, std::string_view(SymbolCopy, SymbolLength), MassDiff, Code);
+  Cursor.EndLine();
+}
+
+// Bond line by tokens: first atom, second atom, type; the rest of the line is skipped.
+void ReadBondTokens(TokenCursor& Cursor, TCTab& Tab, int N, bool& Result) {
+  const int First = Cursor.Integer();
+  const int Second = Cursor.Integer();
+  const int Typ = MapBondType(Cursor.Integer(), Result);
+  Cursor.EndLine();
+  if (BondFits(First, Second, N)) Tab.EnterConn(First, Second, Typ);
+}
+
+bool ReadStructure(TCTab& Tab, TextFile& InFile, std::string_view Name, int N, int M) {
+  bool Result = true;
+  TCTabFileAccess::Begin(Tab, N);
+  TCTabFileAccess::Name(Tab).assign(Name);
+  TokenCursor Cursor(InFile);
+  RawCoords Raw{};
+  for (int I = 1; I <= N; ++I) {
+    ReadAtomTokens(Cursor, TCTabFileAccess::Atom(Tab, I), Raw[I - 1]);
+    if (InFile.Eof()) break;
+  }
+  for (int J = 1; J <= M && !InFile.Eof(); ++J) ReadBondTokens(Cursor, Tab, N, Result);
+  if (!InFile.Eof()) {
+    Tab.MakeSymmetricConnections();
+    ScaleCoordinates(Tab, Raw, N);
+  }
+  return Result;
+}
+
+// The index of the key whose item header ("> <KEY>") Line is, or 0.
+int PropKeyOfHeader(std::string_view Line) {
+  if (Line.size() < 5 || Line.substr(0, 3) != "> <" || Line.back() != '>') return 0;
+  const std::string_view Key = Line.substr(3, Line.size() - 4);
+  for (int K = 1; K <= MaxProps; ++K) {
+    if (PropKeys[K] == Key) return K;
+  }
+  return 0;
+}
+
+void StoreProp(TProps& Props, std::string_view Key, double Value) {
+  for (TPropRec& P : Props) {
+    if (P.ID.Empty()) {
+      P.ID.Assign(Key);
+      P.Par = Value;
+      return;
+    }
+  }
+}
+
+// The data part, up to and including "$$$$": the CAS number and the known numeric items.
+void ScanDataItems(TCTab& Tab, TextFile& InFile, TProps& Props, bool AtRecordEnd) {
+  TokenCursor Cursor(InFile);
+  while (!AtRecordEnd && !InFile.Eof()) {
+    const std::string_view Line = InFile.ReadLineView();
+    if (Line == "> <CAS_RN>" || Line == "> <CASREGNR>") {
+      const std::string_view Value = InFile.ReadLineView();
+      AtRecordEnd = Value == RecordEnd;
+      Tab.SetCASNr(std::string(Value));
+      continue;
+    }
+    AtRecordEnd = Line == RecordEnd;
+    if (const int K = PropKeyOfHeader(Line)) {
+      const double Value = Cursor.Real();
+      Cursor.EndLine();
+      StoreProp(Props, PropKeys[K], Value);
+    }
+  }
+}
+
+}  // namespace
+
+bool TCTab::ReadFromMDLSDFile(TextFile& InFile, TProps& Props) {
+  // Line 1 is kept; the views of later reads replace the file's buffer contents.
+  const std::string Name(InFile.ReadLineView());
+  InFile.SkipLine();
+  InFile.SkipLine();
+  const std::string_view CountsLine = InFile.ReadLineView();
+  const bool CountsAreEnd = CountsLine == RecordEnd;
+  const int N = IntField(Columns(CountsLine, 1, 3));
+  const int M = IntField(Columns(CountsLine, 4, 6));
+  bool Result = false;
+  if (N >= 1 && N <= MaxAtoms) {
+    Result = ReadStructure(*this, InFile, Name, N, M);
+  }
+  for (TPropRec& P : Props) P.ID.Clear();
+  // A refused count leaves its atom and bond lines to the scan, which skips them.
+  ScanDataItems(*this, InFile, Props, CountsAreEnd);
+  Changed();
+  return Result;
+}
+
+}  // namespace orvchem

@@ -1,0 +1,112 @@
+#pragma once
+// Pieces shared by the structure file readers and writers of cstruct (not for callers):
+// field and token conversion, the MDL atom conventions, coordinate scaling, bond
+// enumeration and the table access the readers need.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cstruct/ctab.h"
+#include "framework/textfile.h"
+
+namespace orvchem {
+
+// The readers fill atom slots directly: the MDL readers fire no change notification
+// after their Clear, which the public setters would do.
+class TCTabFileAccess {
+ public:
+  // Clear (which fires Changed), then N valid atoms in cleared slots.
+  static void Begin(TCTab& Tab, int N) {
+    Tab.Clear();
+    Tab.FNumValidAtoms = N;
+  }
+  static CTElem& Atom(TCTab& Tab, int AtIx) { return Tab.FAtomEntries[AtIx]; }
+  static const CTElem& Atom(const TCTab& Tab, int AtIx) { return Tab.FAtomEntries[AtIx]; }
+  static std::string& Name(TCTab& Tab) { return Tab.FStrucName; }
+};
+
+namespace structfile {
+
+// ---- fields cut out by columns
+
+// Columns First..Last (1-based, inclusive) of Line, as far as the line goes.
+std::string_view Columns(std::string_view Line, int First, int Last);
+// The decimal integer at the start of Field (leading blanks and a sign allowed); 0 for an
+// empty, blank or non-numeric field. What follows the number is ignored.
+int IntField(std::string_view Field);
+// As IntField for a real (fraction and exponent allowed); 0 also when out of range.
+double RealField(std::string_view Field);
+
+// ---- tokens, as the text file's ReadInteger and ReadReal take them
+
+// Reads number tokens from the lines of a text file: blanks and line ends before a token
+// are skipped, the token ends at the next blank or line end. A line is fetched whole, so
+// once a token has been taken from it the file stands behind that line; EndLine drops the
+// rest of it, which amounts to skipping the rest of the line. A token that is no number
+// raises EInOutError(ioInvalidNumericFormat), leaving the file behind the token's line.
+class TokenCursor {
+ public:
+  explicit TokenCursor(TextFile& File) : FFile(File) {}
+  std::int32_t Integer();  // 0 at the end of the file
+  double Real();           // 0.0 at the end of the file
+  // Up to Count characters behind the last token, as they stand, within its line.
+  std::string_view Chars(std::size_t Count);
+  void EndLine() { FRest = {}; }
+
+ private:
+  std::string_view Token();
+  [[noreturn]] void BadNumber() const;
+
+  TextFile& FFile;
+  std::string_view FRest;
+};
+
+// ---- the MDL atom and bond conventions
+
+std::int8_t ChargeFromCode(int Code);
+// The code of a charge of -3..+3; 0 for any other charge (which the layout cannot carry).
+int CodeFromCharge(int Charge);
+
+// Raw coordinates of one read, 64-bit, index 0..62 for atoms 1..63.
+using RawCoords = std::array<std::array<double, 3>, MaxAtoms>;
+
+// Applies one atom line's element (from the symbol field, blanks around it removed), mass
+// (the element's integer weight plus MassDiff, kept to 8 bits) and charge code to AE.
+void ApplyAtom(CTElem& AE, std::string_view SymbolField, int MassDiff, int Code);
+
+// A bond line's type: above 4 becomes a single bond and clears Result.
+int MapBondType(int Typ, bool& Result);
+// Only bonds between two different atoms of the record (1..N) enter the table: others
+// would name slots that hold no atom, or lie beyond the table.
+bool BondFits(int First, int Second, int N);
+
+// Moves and scales the raw coordinates of atoms 1..N onto whole numbers within 0..32767
+// (the smallest x, y and z at 0) and stores them in the table.
+void ScaleCoordinates(TCTab& Tab, const RawCoords& Raw, int N);
+
+// A real as a 32-bit float, held within the float range.
+float ToFloat(double Value);
+
+// Calls F(First, Second, Type) once for every bond of the table's valid atoms: each
+// pair once (also a bond listed on one side only), First < Second.
+template <typename Fn>
+void ForEachBond(const TCTab& Tab, Fn&& F) {
+  const int N = Tab.NAtoms();
+  for (int I = 1; I <= N; ++I) {
+    const CTElem& AE = TCTabFileAccess::Atom(Tab, I);
+    for (int K = 1; K <= MaxConns; ++K) {
+      const int J = AE.ConnTo[K];
+      if (J < 1 || J > N || J == I) continue;
+      if (J > I) {
+        F(I, J, static_cast<int>(AE.TypConn[K]));
+      } else if (Tab.CheckConnect(J, I) == 0) {
+        F(J, I, static_cast<int>(AE.TypConn[K]));
+      }
+    }
+  }
+}
+
+}  // namespace structfile
+}  // namespace orvchem
