@@ -72,6 +72,10 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
   FHeight = AHeight;
 }
 
+void TBitmap::Fill(const TRect& Area, TColor Color) {
+  FCanvas.FillArea(Area.Left, Area.Top, Area.Right, Area.Bottom, Color);
+}
+
 std::string TBitmap::SaveToPNG() {
   std::string Bytes;
   cairo_surface_flush(FSurface);

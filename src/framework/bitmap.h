@@ -31,6 +31,9 @@ class TBitmap : public TPersistent {
   // The pixel at (X, Y) as a plain colour; -1 outside the bitmap.
   TColor Pixel(int X, int Y) { return FCanvas.Pixels(X, Y); }
 
+  // Fills pixels directly, not through the canvas: no log entry, pen and brush untouched.
+  void Fill(const TRect& Area, TColor Color);
+
   // The image as a PNG file in memory.
   std::string SaveToPNG();
   // Writes the image as a PNG file; EInOutError when the file cannot be written.

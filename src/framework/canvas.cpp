@@ -442,6 +442,7 @@ bool TCanvas::UsePenSource() {
 }
 
 void TCanvas::FillArea(int X1, int Y1, int X2, int Y2, TColor Color) {
+  if (FCr == nullptr) return;
   if (FRaster) {
     long long L = X1, R = X2, T = Y1, B = Y2;
     if (!ClipSpan(L, R, FWidth) || !ClipSpan(T, B, FHeight)) return;

@@ -1,0 +1,92 @@
+#include "framework/control.h"
+
+#include <gtest/gtest.h>
+
+namespace orvchem {
+namespace {
+
+// Fills a square of its own colour in the middle, or draws nothing when transparent.
+class Square : public TGraphicControl {
+ public:
+  using TGraphicControl::TGraphicControl;
+  bool Transparent = false;
+
+ protected:
+  void Paint() override {
+    TGraphicControl::Paint();
+    if (Transparent) return;
+    Canvas()->Brush()->SetColor(clRed);
+    Canvas()->FillRect(Rect(2, 2, Width() - 2, Height() - 2));
+  }
+};
+
+TEST(GraphicControl, CanvasDrawsOnTheControlsArea) {
+  Square S(nullptr);
+  S.SetBounds(5, 5, 10, 8);
+  EXPECT_EQ(S.Image()->Width(), 10);
+  EXPECT_EQ(S.Image()->Height(), 8);
+  EXPECT_EQ(S.Canvas()->SurfaceWidth(), 10);
+  EXPECT_EQ(S.Image()->Pixel(0, 0), ColorToPlain(clBtnFace));  // the parent shows first
+  S.Update();
+  EXPECT_EQ(S.PaintCount(), 1);
+  EXPECT_EQ(S.Image()->Pixel(5, 4), clRed);
+  EXPECT_EQ(S.Image()->Pixel(1, 1), ColorToPlain(clBtnFace));
+}
+
+TEST(GraphicControl, UpdatePaintsOnlyWhenInvalidated) {
+  Square S(nullptr);
+  S.SetBounds(0, 0, 4, 4);
+  S.Update();
+  S.Update();
+  EXPECT_EQ(S.PaintCount(), 1);
+  EXPECT_FALSE(S.Invalidated());
+  S.Invalidate();
+  EXPECT_TRUE(S.Invalidated());
+  EXPECT_EQ(S.PaintCount(), 1);  // invalidating draws nothing by itself
+  S.Repaint();
+  EXPECT_EQ(S.PaintCount(), 2);
+}
+
+TEST(GraphicControl, TransparentControlShowsTheParentBackground) {
+  Square S(nullptr);
+  S.SetBounds(0, 0, 6, 6);
+  S.Update();
+  EXPECT_EQ(S.Image()->Pixel(3, 3), clRed);
+  S.Transparent = true;
+  S.SetParentBackgroundColor(clAqua);
+  EXPECT_TRUE(S.Invalidated());
+  S.Update();
+  EXPECT_EQ(S.Image()->Pixel(3, 3), clAqua);
+}
+
+TEST(GraphicControl, HiddenControlIsNotPaintedUnlessDesigned) {
+  Square S(nullptr);
+  S.SetBounds(0, 0, 6, 6);
+  S.SetVisible(false);
+  S.Update();
+  EXPECT_EQ(S.PaintCount(), 0);
+  S.SetDesigning(true);
+  S.Repaint();
+  EXPECT_EQ(S.PaintCount(), 1);
+}
+
+TEST(GraphicControl, GrowingKeepsTheDrawingAndShowsTheParentInTheNewPart) {
+  Square S(nullptr);
+  S.SetBounds(0, 0, 6, 6);
+  S.Update();
+  S.SetParentBackgroundColor(clLime);
+  S.SetBounds(0, 0, 9, 9);
+  EXPECT_EQ(S.Image()->Pixel(3, 3), clRed);
+  EXPECT_EQ(S.Image()->Pixel(8, 8), clLime);
+  EXPECT_EQ(S.Image()->Pixel(7, 1), clLime);
+}
+
+TEST(GraphicControl, FontChangeInvalidates) {
+  Square S(nullptr);
+  const int Before = S.InvalidateCount();
+  S.Font()->SetSize(14);
+  EXPECT_EQ(S.InvalidateCount(), Before + 1);
+}
+
+}  // namespace
+}  // namespace orvchem
