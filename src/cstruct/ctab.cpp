@@ -80,24 +80,36 @@ bool ValidDimIx(int DimIx) {
 }
 }  // namespace
 
+template <typename T>
+T TCTab::ReadField(int AtIx, T CTElem::*Field) const {
+  return IsAtom(AtIx) ? FAtomEntries[AtIx].*Field : T{};
+}
+
+template <typename T>
+void TCTab::StoreField(int AtIx, T CTElem::*Field, T Value) {
+  if (!IsAtom(AtIx)) return;
+  FAtomEntries[AtIx].*Field = Value;
+  Changed();
+}
+
 std::uint8_t TCTab::GetAtNum(int AtIx) const {
-  return IsAtom(AtIx) ? FAtomEntries[AtIx].AtNum : 0;
+  return ReadField(AtIx, &CTElem::AtNum);
 }
 
 std::uint8_t TCTab::GetAtWeight(int AtIx) const {
-  return IsAtom(AtIx) ? FAtomEntries[AtIx].AtWeight : 0;
+  return ReadField(AtIx, &CTElem::AtWeight);
 }
 
 std::uint8_t TCTab::GetAtFlag(int AtIx) const {
-  return IsAtom(AtIx) ? FAtomEntries[AtIx].AtFlag : 0;
+  return ReadField(AtIx, &CTElem::AtFlag);
 }
 
 std::uint8_t TCTab::GetAttrib(int AtIx) const {
-  return IsAtom(AtIx) ? FAtomEntries[AtIx].Attrib : 0;
+  return ReadField(AtIx, &CTElem::Attrib);
 }
 
 std::int8_t TCTab::GetCharge(int AtIx) const {
-  return IsAtom(AtIx) ? FAtomEntries[AtIx].Charge : 0;
+  return ReadField(AtIx, &CTElem::Charge);
 }
 
 std::uint8_t TCTab::GetConnTo(int AtIx, int ConnIx) const {
@@ -127,33 +139,23 @@ int TCTab::GetNBonds(int AtIx) const {
 }
 
 void TCTab::SetAtNum(int AtIx, std::uint8_t Value) {
-  if (!IsAtom(AtIx) || Value < 1 || Value > 103) return;
-  FAtomEntries[AtIx].AtNum = Value;
-  Changed();
+  if (Value >= 1 && Value <= 103) StoreField(AtIx, &CTElem::AtNum, Value);
 }
 
 void TCTab::SetAtWeight(int AtIx, std::uint8_t Value) {
-  if (!IsAtom(AtIx)) return;
-  FAtomEntries[AtIx].AtWeight = Value;
-  Changed();
+  StoreField(AtIx, &CTElem::AtWeight, Value);
 }
 
 void TCTab::SetAtFlag(int AtIx, std::uint8_t Value) {
-  if (!IsAtom(AtIx)) return;
-  FAtomEntries[AtIx].AtFlag = Value;
-  Changed();
+  StoreField(AtIx, &CTElem::AtFlag, Value);
 }
 
 void TCTab::SetAttrib(int AtIx, std::uint8_t Value) {
-  if (!IsAtom(AtIx)) return;
-  FAtomEntries[AtIx].Attrib = Value;
-  Changed();
+  StoreField(AtIx, &CTElem::Attrib, Value);
 }
 
 void TCTab::SetCharge(int AtIx, std::int8_t Value) {
-  if (!IsAtom(AtIx)) return;
-  FAtomEntries[AtIx].Charge = Value;
-  Changed();
+  StoreField(AtIx, &CTElem::Charge, Value);
 }
 
 void TCTab::SetConnTo(int AtIx, int ConnIx, std::uint8_t Value) {
