@@ -3,6 +3,7 @@
 #include "cstruct/ctab.h"
 
 #include "cdata/cas.h"
+#include "framework/properties.h"
 
 namespace orvchem {
 
@@ -10,6 +11,14 @@ void ClearCTElem(CTElem& AE) {
   AE = CTElem{};
   AE.AtDispAtb = ClearedDispAtb;
 }
+
+namespace {
+// Stored with the host's forms; the change handler is wired up in code.
+const bool Registered = RegisterPublishedProperties<TCTab, TComponent>({
+    Published<TCTab>("CASNr", &TCTab::GetCASNr, &TCTab::SetCASNr),
+    Published<TCTab>("StrucName", &TCTab::StrucName, &TCTab::SetStrucName),
+});
+}  // namespace
 
 TCTab::TCTab(TComponent* AOwner) : TComponent(AOwner) {
   ClearContents();

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "cstruct/builder.h"
+#include "framework/properties.h"
 
 namespace orvchem {
 namespace {
@@ -211,6 +212,17 @@ TEST_F(CTabTest, ChangedWithoutHandlerDoesNothing) {
   Quiet.SetOnChange(nullptr);
   Quiet.Clear();
   EXPECT_EQ(Quiet.NAtoms(), 0);
+}
+
+TEST_F(CTabTest, PublishedPropertiesRoundTrip) {
+  Tab.SetBinCASNr(7732185);
+  Tab.SetStrucName("water");
+  const std::string Text = WriteComponentProperties(&Tab);
+  EXPECT_EQ(Text, "CASNr = '7732-18-5'\nStrucName = 'water'\n");
+  TCTab Loaded(nullptr);
+  EXPECT_TRUE(ReadComponentProperties(&Loaded, Text));
+  EXPECT_EQ(Loaded.BinCASNr(), 7732185);
+  EXPECT_EQ(Loaded.StrucName(), "water");
 }
 
 TEST_F(CTabTest, OwnerFreesTable) {
