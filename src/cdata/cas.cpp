@@ -6,6 +6,9 @@
 namespace orvchem {
 
 bool CheckCASNr(std::int32_t CASNr) {
+  // The truncating digit arithmetic would accept some negative numbers; no registry
+  // number is negative.
+  if (CASNr < 0) return false;
   const std::int32_t CheckDigit = CASNr % 10;
   std::int32_t Rest = CASNr / 10;
   std::int32_t Weight = 1;

@@ -7,7 +7,8 @@
 
 namespace orvchem {
 
-// True when the last decimal digit is the check digit of the digits before it.
+// True when the last decimal digit is the check digit of the digits before it;
+// false for every negative number.
 bool CheckCASNr(std::int32_t CASNr);
 // Written form with two hyphens, zero-padded to at least four digits (7 gives "0-00-7").
 // Does not test the check digit.

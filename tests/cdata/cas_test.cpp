@@ -10,9 +10,9 @@ namespace orvchem {
 namespace {
 
 TEST(CheckCASNrTest, CheckDigit) {
-  const std::pair<std::int32_t, bool> Cases[] = {{7732185, true},  {50000, true},   {64175, true},
-                                                 {7732186, false}, {0, true},       {5, false},
-                                                 {INT_MAX, false}, {INT_MIN, false}};
+  const std::pair<std::int32_t, bool> Cases[] = {
+      {7732185, true}, {50000, true},    {64175, true},    {7732186, false}, {0, true},
+      {5, false},      {INT_MAX, false}, {INT_MIN, false}, {-7732185, false}};
   for (const auto& [Nr, Valid] : Cases) EXPECT_EQ(CheckCASNr(Nr), Valid) << Nr;
 }
 
