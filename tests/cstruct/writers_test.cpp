@@ -1,0 +1,196 @@
+// The write operations: what they write must come back through the readers, and the
+// molfile must be one that other toolkits read.
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "builder.h"
+#include "cstruct/structfile.h"
+
+namespace orvchem {
+namespace {
+
+using test::BuildCTab;
+
+// Bits of CompareWith.
+constexpr std::uint16_t NameBit = 2, CASBit = 8, AtFlagBit = 64, AttribBit = 128;
+constexpr std::uint16_t CoordBits = 512 | 1024 | 2048, ConnBits = 4096 | 8192;
+
+struct Case {
+  const char* Name;
+  const char* Atoms;
+  const char* Bonds;
+};
+
+const Case Cases[] = {
+    {"ethanol", "C C O", "1-2 2-3"},
+    {"acetate 13C", "13C C O O-", "1-2 2=3 2-4"},
+    {"ions", "N+ Fe+++ Cl- S-- O++ 2H", "1-2 2-3 3-4 4-5 5-6"},
+    {"benzene", test::Benzene.Atoms, test::Benzene.Bonds},
+    {"steroid", test::Steroid.Atoms, test::Steroid.Bonds},
+    {"triple", "C C N", "1-2 2#3"},
+    {"no bonds", "Na+ Cl-", ""},
+};
+
+void Build(TCTab& Tab, const Case& C) {
+  std::vector<std::array<float, 3>> Coords;
+  for (int I = 0; I < 63; ++I) {
+    Coords.push_back({I * 1.25f + 0.1f, (I % 3) * 0.75f, (I % 2) * 0.5f});
+  }
+  ASSERT_TRUE(BuildCTab(Tab, C.Atoms, C.Bonds, Coords));
+  Tab.SetStrucName(C.Name);
+  Tab.SetBinCASNr(64175);
+}
+
+// Same bond between every pair, whatever the order of the connection places.
+void ExpectSameBonds(TCTab& A, TCTab& B, const char* Name) {
+  for (int I = 1; I <= A.NAtoms(); ++I) {
+    EXPECT_EQ(A.GetNBonds(I), B.GetNBonds(I)) << Name << " atom " << I;
+    for (int J = 1; J <= A.NAtoms(); ++J) {
+      EXPECT_EQ(A.CheckConnect(I, J), B.CheckConnect(I, J)) << Name << " " << I << "-" << J;
+    }
+  }
+}
+
+TEST(WritersTest, MolfileRoundTripThroughFileAndStream) {
+  for (const Case& C : Cases) {
+    TCTab Orig(nullptr), Back(nullptr), FromStream(nullptr);
+    Build(Orig, C);
+    TextFile Out = TextFile::InMemory();
+    EXPECT_TRUE(Orig.WriteToMDLMolFile(Out, "AB", "orvchem", 42, "a comment"));
+    TextFile In = TextFile::FromString(Out.Text());
+    ASSERT_TRUE(Back.ReadFromMDLMolFile(In)) << Out.Text();
+    // Coordinates are rescaled, the CAS number is not carried, and the reader lists
+    // connections in its own order.
+    EXPECT_EQ(Orig.CompareWith(&Back) & ~(CoordBits | CASBit | ConnBits), 0) << C.Name;
+    ExpectSameBonds(Orig, Back, C.Name);
+
+    TStringStream S;
+    Orig.WriteToMDLMolStream(&S, "AB", "orvchem", 42, "a comment");
+    EXPECT_EQ(S.DataString(), Out.Text());
+    S.SetPosition(0);
+    ASSERT_TRUE(FromStream.ReadFromMDLMolStream(&S));
+    EXPECT_EQ(Back.CompareWith(&FromStream), 0) << C.Name;
+  }
+}
+
+TEST(WritersTest, ConnectionTableRoundTrip) {
+  for (const Case& C : Cases) {
+    TCTab Orig(nullptr), Back(nullptr);
+    Build(Orig, C);
+    TextFile Out = TextFile::InMemory();
+    EXPECT_TRUE(Orig.WriteToMDLCTabFile(Out));
+    TextFile In = TextFile::FromString(Out.Text());
+    ASSERT_TRUE(Back.ReadFromMDLCTabFile(In));
+    EXPECT_EQ(Orig.CompareWith(&Back) & ~(CoordBits | CASBit | ConnBits | NameBit), 0) << C.Name;
+    ExpectSameBonds(Orig, Back, C.Name);
+
+    TStringStream S;
+    Orig.WriteToMDLCTabStream(&S);
+    EXPECT_EQ(S.DataString(), Out.Text());
+  }
+}
+
+TEST(WritersTest, ClearTextRoundTripIsExactButForCasAndFlags) {
+  for (const Case& C : Cases) {
+    TCTab Orig(nullptr), Back(nullptr);
+    Build(Orig, C);
+    Orig.SetAttrib(1, 5);
+    Orig.SetCoords(2, 3, 1e-7f);
+    Orig.SetStrucName(std::string(150, 'n') + C.Name);  // more than one name line
+    TextFile Out = TextFile::InMemory();
+    EXPECT_TRUE(Orig.WriteToClearTextFile(Out));
+    TextFile In = TextFile::FromString("a line before\n" + Out.Text());
+    ASSERT_TRUE(Back.ReadFromClearTextFile(In)) << Out.Text();
+    EXPECT_EQ(Orig.CompareWith(&Back), CASBit) << C.Name << "\n" << Out.Text();
+  }
+}
+
+TEST(WritersTest, ValuesTheMolfileCannotCarryAreReported) {
+  TCTab Tab(nullptr);
+  const struct {
+    const char* Atoms;
+    const char* What;
+  } Unfit[] = {{"C++++", "charge +4"}, {"200C", "mass difference 188"}};
+  for (const auto& U : Unfit) {
+    ASSERT_TRUE(BuildCTab(Tab, U.Atoms, ""));
+    TextFile Out = TextFile::InMemory();
+    EXPECT_FALSE(Tab.WriteToMDLMolFile(Out, "", "", 0, "")) << U.What;
+  }
+  ASSERT_TRUE(BuildCTab(Tab, "C", ""));
+  Tab.SetStrucName("two\nlines");
+  TextFile Out = TextFile::InMemory();
+  EXPECT_FALSE(Tab.WriteToMDLMolFile(Out, "", "", 0, ""));
+  EXPECT_EQ(Out.Text().substr(0, 10), "two lines\n");
+}
+
+TEST(WritersTest, MolConnXLayout) {
+  TCTab Tab(nullptr);
+  ASSERT_TRUE(BuildCTab(Tab, "C C O-", "1-2 2=3"));
+  Tab.SetStrucName("x");
+  TextFile Out = TextFile::InMemory();
+  EXPECT_TRUE(Tab.WriteToMolConnXFile(7, Out));
+  EXPECT_EQ(Out.Text(),
+            "MOLCONNX 7 3 2\nNAME x\nATOM 1 C 12 0 2\nATOM 2 C 12 0 3 1\nATOM 3 O 16 -1 2\n"
+            "BOND 1 2 1\nBOND 2 3 2\nEND\n");
+}
+
+// ---- other toolkits read our molfiles
+
+std::string RunCommand(const std::string& Command) {
+  std::string Output;
+  FILE* Pipe = popen(Command.c_str(), "r");
+  if (Pipe == nullptr) return Output;
+  char Buf[256];
+  while (std::fgets(Buf, sizeof Buf, Pipe) != nullptr) Output += Buf;
+  pclose(Pipe);
+  return Output;
+}
+
+// The canonical SMILES that Open Babel gives for its input (first word of its output).
+std::string ObabelCanonical(const std::string& Args) {
+  const std::string Out = RunCommand("obabel " + Args + " -ocan 2>/dev/null");
+  return Out.substr(0, Out.find_first_of(" \t\n"));
+}
+
+TEST(WritersTest, OpenBabelReadsTheMolfile) {
+  if (std::system("command -v obabel >/dev/null 2>&1") != 0) GTEST_SKIP() << "obabel absent";
+  const struct {
+    const char* Atoms;
+    const char* Bonds;
+    const char* Smiles;
+  } Checks[] = {
+      {"13C C O O-", "1-2 2=3 2-4", "[13CH3]C(=O)[O-]"},
+      {"C C C C C C N+ O O-", "1:2 2:3 3:4 4:5 5:6 6:1 1-7 7=8 7-9", "c1ccccc1[N+](=O)[O-]"},
+      {"C C N", "1-2 2#3", "CC#N"},
+  };
+  const std::string Path = ::testing::TempDir() + "orvchem_writers_obabel.mol";
+  for (const auto& C : Checks) {
+    TCTab Tab(nullptr);
+    ASSERT_TRUE(BuildCTab(Tab, C.Atoms, C.Bonds,
+                          {{0, 0, 0},
+                           {1, 0, 0},
+                           {2, 1, 0},
+                           {3, 0, 0},
+                           {4, 1, 0},
+                           {5, 0, 0},
+                           {6, 1, 0},
+                           {7, 0, 0},
+                           {8, 1, 0}}));
+    TextFile Out = TextFile::Create(Path);
+    Tab.WriteToMDLMolFile(Out, "", "orvchem", 0, "");
+    Out.Close();
+    EXPECT_EQ(ObabelCanonical("-imol " + Path),
+              ObabelCanonical("-:\"" + std::string(C.Smiles) + "\""))
+        << C.Atoms;
+  }
+  std::remove(Path.c_str());
+}
+
+}  // namespace
+}  // namespace orvchem
