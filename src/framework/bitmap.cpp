@@ -1,7 +1,6 @@
 #include "framework/bitmap.h"
 
 #include <cairo-pdf.h>
-#include <cairo-svg.h>
 #include <cairo.h>
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include <new>
 
 #include "framework/errors.h"
+#include "framework/png.h"
 
 namespace orvchem {
 
@@ -77,16 +77,59 @@ void TBitmap::Fill(const TRect& Area, TColor Color) {
 }
 
 std::string TBitmap::SaveToPNG() {
-  std::string Bytes;
-  cairo_surface_flush(FSurface);
   if (FWidth == 0 || FHeight == 0) {
     // PNG has no empty images; an empty bitmap is written as one white pixel.
     TBitmap One(1, 1);
     return One.SaveToPNG();
   }
-  const cairo_status_t Status = cairo_surface_write_to_png_stream(FSurface, AppendBytes, &Bytes);
-  if (Status == CAIRO_STATUS_NO_MEMORY) throw std::bad_alloc();
-  return Bytes;
+  cairo_surface_flush(FSurface);
+  return EncodePNG(reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(FSurface)),
+                   FWidth, FHeight, cairo_image_surface_get_stride(FSurface) / 4);
+}
+
+namespace {
+
+struct TByteReader {
+  const std::string* Bytes;
+  std::size_t At;
+};
+
+cairo_status_t ReadBytes(void* Closure, unsigned char* Data, unsigned int Length) {
+  auto* R = static_cast<TByteReader*>(Closure);
+  if (R->Bytes->size() - R->At < Length) return CAIRO_STATUS_READ_ERROR;
+  std::copy_n(R->Bytes->data() + R->At, Length, Data);
+  R->At += Length;
+  return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+bool TBitmap::LoadFromPNG(const std::string& Bytes) {
+  TByteReader Reader{&Bytes, 0};
+  cairo_surface_t* Png = cairo_image_surface_create_from_png_stream(ReadBytes, &Reader);
+  // Cairo reports some malformed files as out of memory, so every failure reads as "not
+  // an image".
+  if (cairo_surface_status(Png) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(Png);
+    return false;
+  }
+  const int W = cairo_image_surface_get_width(Png), H = cairo_image_surface_get_height(Png);
+  cairo_surface_t* Old = FSurface;
+  FSurface = nullptr;  // a fresh white surface, then the image over it
+  try {
+    SetSize(W, H);
+  } catch (...) {
+    FSurface = Old;
+    cairo_surface_destroy(Png);
+    throw;
+  }
+  cairo_t* Cr = cairo_create(FSurface);
+  cairo_set_source_surface(Cr, Png, 0, 0);
+  cairo_paint(Cr);
+  cairo_destroy(Cr);
+  cairo_surface_destroy(Png);
+  if (Old != nullptr) cairo_surface_destroy(Old);
+  return true;
 }
 
 void TBitmap::SaveToFile(const std::string& FileName) {
@@ -114,17 +157,15 @@ TDrawing::TDrawing(TDrawingFormat Format, int Width, int Height) : FFormat(Forma
     FBitmap = std::make_unique<TBitmap>(Width, Height);
     return;
   }
-  if (Format == TDrawingFormat::dfSVG) {
-    FSurface = cairo_svg_surface_create_for_stream(AppendBytes, &FData, Width, Height);
-    CheckSurface(FSurface);
-    cairo_svg_surface_set_document_unit(FSurface, CAIRO_SVG_UNIT_PX);
-  } else {
-    // PDF pages cannot be empty: a zero side becomes one point.
-    FSurface = cairo_pdf_surface_create_for_stream(AppendBytes, &FData, std::max(Width, 1),
-                                                   std::max(Height, 1));
-    CheckSurface(FSurface);
-  }
   FCanvas = std::make_unique<TCanvas>();
+  if (Format == TDrawingFormat::dfSVG) {
+    FCanvas->AttachSvg(&FData, Width, Height);
+    return;
+  }
+  // PDF pages cannot be empty: a zero side becomes one point.
+  FSurface = cairo_pdf_surface_create_for_stream(AppendBytes, &FData, std::max(Width, 1),
+                                                 std::max(Height, 1));
+  CheckSurface(FSurface);
   FCanvas->Attach(FSurface);
   FCanvas->SetVectorSize(Width, Height);
 }
@@ -144,6 +185,10 @@ const std::string& TDrawing::Finish() {
   if (FBitmap) {
     FData = FBitmap->SaveToPNG();
     FBitmap->Canvas()->Attach(nullptr);
+    return FData;
+  }
+  if (FFormat == TDrawingFormat::dfSVG) {
+    FCanvas->DetachSvg();
     return FData;
   }
   FCanvas->Attach(nullptr);

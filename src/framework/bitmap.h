@@ -36,6 +36,9 @@ class TBitmap : public TPersistent {
 
   // The image as a PNG file in memory.
   std::string SaveToPNG();
+  // Replaces size and pixels with a PNG image (transparency over white); false, and the
+  // bitmap unchanged, when the bytes are not a PNG image Cairo can read.
+  bool LoadFromPNG(const std::string& Bytes);
   // Writes the image as a PNG file; EInOutError when the file cannot be written.
   void SaveToFile(const std::string& FileName);
 
@@ -72,7 +75,7 @@ class TDrawing {
  private:
   TDrawingFormat FFormat;
   std::unique_ptr<TBitmap> FBitmap;    // PNG
-  _cairo_surface* FSurface = nullptr;  // SVG, PDF
+  _cairo_surface* FSurface = nullptr;  // PDF
   std::unique_ptr<TCanvas> FCanvas;    // SVG, PDF
   std::string FData;
   bool FFinished = false;

@@ -13,6 +13,7 @@
 #include <tuple>
 
 #include "framework/bitmap.h"
+#include "framework/canvas_detail.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 // Fontconfig loses a few bytes while it parses its configuration files, once per
@@ -25,13 +26,7 @@ extern "C" __attribute__((used, visibility("default"))) const char* __lsan_defau
 
 namespace orvchem {
 
-// A resolved font: the scaled face and its metrics in whole pixels.
-struct TCanvasFont {
-  cairo_scaled_font_t* Scaled = nullptr;
-  int Ascent = 0;
-  int Descent = 0;
-  int Em = 0;
-};
+using namespace detail;
 
 struct TCanvas::TPixelView {
   std::uint32_t* Data;
@@ -54,7 +49,7 @@ class TFontCache {
  public:
   ~TFontCache() {
     for (auto& [Key, Entry] : FScaled) cairo_scaled_font_destroy(Entry.Scaled);
-    for (auto& [Key, Face] : FFaces) cairo_font_face_destroy(Face);
+    for (auto& [Key, Face] : FFaces) cairo_font_face_destroy(Face.Face);
     // Cairo keeps recently used fonts (and their fontconfig patterns) after their last
     // release; at exit they go too, so that leak checkers see a clean process.
     cairo_debug_reset_static_data();
@@ -63,10 +58,14 @@ class TFontCache {
   const TCanvasFont* Get(const std::string& Name, int Size, TFontStyles Style);
 
  private:
-  cairo_font_face_t* Face(const std::string& Name, bool Bold, bool Italic);
+  struct TFace {
+    cairo_font_face_t* Face;
+    std::string Family;
+  };
+  const TFace& Face(const std::string& Name, bool Bold, bool Italic);
 
   std::mutex FLock;
-  std::map<std::tuple<std::string, bool, bool>, cairo_font_face_t*> FFaces;
+  std::map<std::tuple<std::string, bool, bool>, TFace> FFaces;
   std::map<std::tuple<std::string, bool, bool, int>, TCanvasFont> FScaled;
 };
 
@@ -75,7 +74,7 @@ TFontCache& FontCache() {
   return Cache;
 }
 
-cairo_font_face_t* TFontCache::Face(const std::string& Name, bool Bold, bool Italic) {
+const TFontCache::TFace& TFontCache::Face(const std::string& Name, bool Bold, bool Italic) {
   auto Key = std::make_tuple(Name, Bold, Italic);
   auto It = FFaces.find(Key);
   if (It != FFaces.end()) return It->second;
@@ -90,11 +89,14 @@ cairo_font_face_t* TFontCache::Face(const std::string& Name, bool Bold, bool Ita
   FcResult Result;
   FcPattern* Match = FcFontMatch(nullptr, Pattern, &Result);
   cairo_font_face_t* Face = cairo_ft_font_face_create_for_pattern(Match ? Match : Pattern);
+  FcChar8* Family = nullptr;
+  std::string FamilyName;
+  if (Match && FcPatternGetString(Match, FC_FAMILY, 0, &Family) == FcResultMatch)
+    FamilyName = reinterpret_cast<const char*>(Family);
   if (Match) FcPatternDestroy(Match);
   FcPatternDestroy(Pattern);
   if (cairo_font_face_status(Face) == CAIRO_STATUS_NO_MEMORY) throw std::bad_alloc();
-  FFaces.emplace(Key, Face);
-  return Face;
+  return FFaces.emplace(Key, TFace{Face, FamilyName}).first->second;
 }
 
 const TCanvasFont* TFontCache::Get(const std::string& Name, int Size, TFontStyles Style) {
@@ -106,7 +108,7 @@ const TCanvasFont* TFontCache::Get(const std::string& Name, int Size, TFontStyle
   auto It = FScaled.find(Key);
   if (It != FScaled.end()) return &It->second;
 
-  cairo_font_face_t* Face = this->Face(Name, Style.fsBold, Style.fsItalic);
+  const TFace& Face = this->Face(Name, Style.fsBold, Style.fsItalic);
   cairo_matrix_t FontMatrix, Ctm;
   cairo_matrix_init_scale(&FontMatrix, Em, Em);
   cairo_matrix_init_identity(&Ctm);
@@ -114,7 +116,7 @@ const TCanvasFont* TFontCache::Get(const std::string& Name, int Size, TFontStyle
   // Whole-pixel metrics make text widths the same on every target.
   cairo_font_options_set_hint_metrics(Options, CAIRO_HINT_METRICS_ON);
   cairo_font_options_set_antialias(Options, CAIRO_ANTIALIAS_GRAY);
-  cairo_scaled_font_t* Scaled = cairo_scaled_font_create(Face, &FontMatrix, &Ctm, Options);
+  cairo_scaled_font_t* Scaled = cairo_scaled_font_create(Face.Face, &FontMatrix, &Ctm, Options);
   cairo_font_options_destroy(Options);
   if (cairo_scaled_font_status(Scaled) == CAIRO_STATUS_NO_MEMORY) throw std::bad_alloc();
   cairo_font_extents_t Extents;
@@ -124,48 +126,8 @@ const TCanvasFont* TFontCache::Get(const std::string& Name, int Size, TFontStyle
   Entry.Ascent = static_cast<int>(std::lround(Extents.ascent));
   Entry.Descent = static_cast<int>(std::lround(Extents.descent));
   Entry.Em = Em;
+  Entry.Family = Face.Family;
   return &FScaled.emplace(Key, Entry).first->second;
-}
-
-bool IsValidUTF8(const std::string& S) {
-  std::size_t I = 0;
-  const std::size_t N = S.size();
-  while (I < N) {
-    const auto C = static_cast<unsigned char>(S[I]);
-    int More;
-    if (C < 0x80)
-      More = 0;
-    else if ((C & 0xE0) == 0xC0 && C >= 0xC2)
-      More = 1;
-    else if ((C & 0xF0) == 0xE0)
-      More = 2;
-    else if ((C & 0xF8) == 0xF0 && C <= 0xF4)
-      More = 3;
-    else
-      return false;
-    if (N - I - 1 < static_cast<std::size_t>(More)) return false;
-    for (int K = 1; K <= More; ++K)
-      if ((static_cast<unsigned char>(S[I + K]) & 0xC0) != 0x80) return false;
-    I += 1 + More;
-  }
-  return true;
-}
-
-// Cairo wants UTF-8 and puts a context into a permanent error state on anything else,
-// so bytes that do not form UTF-8 are taken as Latin-1.
-const char* AsUTF8(const std::string& Text, std::string& Buffer) {
-  if (IsValidUTF8(Text)) return Text.c_str();
-  Buffer.clear();
-  for (char Ch : Text) {
-    const auto C = static_cast<unsigned char>(Ch);
-    if (C < 0x80) {
-      Buffer.push_back(Ch);
-    } else {
-      Buffer.push_back(static_cast<char>(0xC0 | (C >> 6)));
-      Buffer.push_back(static_cast<char>(0x80 | (C & 0x3F)));
-    }
-  }
-  return Buffer.c_str();
 }
 
 // Truth tables of the pen modes over pen (P) and destination (D) bits: bit i of the
@@ -184,18 +146,6 @@ inline std::uint32_t Rop2(std::uint8_t Table, std::uint32_t P, std::uint32_t D) 
 // Ternary raster operation over pattern (P), source (S) and destination (D) bits: bit i
 // of the operation byte is the result for P = i >> 2, S = (i >> 1) & 1, D = i & 1.
 inline std::uint32_t Rop3(std::uint8_t Op, std::uint32_t P, std::uint32_t S, std::uint32_t D) {
-  switch (Op) {
-    case 0xCC:
-      return S;
-    case 0x88:
-      return S & D;
-    case 0xEE:
-      return S | D;
-    case 0x66:
-      return S ^ D;
-    default:
-      break;
-  }
   std::uint32_t R = 0;
   for (int I = 0; I < 8; ++I)
     if ((Op >> I) & 1) R |= ((I & 4) ? P : ~P) & ((I & 2) ? S : ~S) & ((I & 1) ? D : ~D);
@@ -207,25 +157,6 @@ constexpr std::uint32_t OpaqueBit = 0xFF000000u;
 inline TColor PixelToColor(std::uint32_t Pixel) {
   return RGBColor(static_cast<int>(Pixel >> 16), static_cast<int>(Pixel >> 8),
                   static_cast<int>(Pixel));
-}
-
-// Dash patterns of one-pixel pens, in pixels on and off, as the host draws them.
-struct TDashPattern {
-  int Count;
-  int Lengths[4];
-};
-
-TDashPattern DashPatternOf(TPenStyle Style) {
-  switch (Style) {
-    case psDash:
-      return {2, {18, 6, 0, 0}};
-    case psDot:
-      return {2, {3, 3, 0, 0}};
-    case psDashDot:
-      return {4, {9, 6, 3, 6}};
-    default:
-      return {0, {0, 0, 0, 0}};
-  }
 }
 
 // Clips [A, B) (either order of the ends) to [0, Limit).
@@ -282,6 +213,110 @@ std::string RectText(const TRect& R) {
 
 }  // namespace
 
+namespace detail {
+
+static bool IsValidUTF8(const std::string& S) {
+  std::size_t I = 0;
+  const std::size_t N = S.size();
+  while (I < N) {
+    const auto C = static_cast<unsigned char>(S[I]);
+    int More;
+    if (C < 0x80)
+      More = 0;
+    else if ((C & 0xE0) == 0xC0 && C >= 0xC2)
+      More = 1;
+    else if ((C & 0xF0) == 0xE0)
+      More = 2;
+    else if ((C & 0xF8) == 0xF0 && C <= 0xF4)
+      More = 3;
+    else
+      return false;
+    if (N - I - 1 < static_cast<std::size_t>(More)) return false;
+    for (int K = 1; K <= More; ++K)
+      if ((static_cast<unsigned char>(S[I + K]) & 0xC0) != 0x80) return false;
+    I += 1 + More;
+  }
+  return true;
+}
+
+// Cairo wants UTF-8 and puts a context into a permanent error state on anything else,
+// so bytes that do not form UTF-8 are taken as Latin-1.
+const char* AsUTF8(const std::string& Text, std::string& Buffer) {
+  if (IsValidUTF8(Text)) return Text.c_str();
+  Buffer.clear();
+  for (char Ch : Text) {
+    const auto C = static_cast<unsigned char>(Ch);
+    if (C < 0x80) {
+      Buffer.push_back(Ch);
+    } else {
+      Buffer.push_back(static_cast<char>(0xC0 | (C >> 6)));
+      Buffer.push_back(static_cast<char>(0x80 | (C & 0x3F)));
+    }
+  }
+  return Buffer.c_str();
+}
+
+TDashPattern DashPatternOf(TPenStyle Style) {
+  switch (Style) {
+    case psDash:
+      return {2, {18, 6, 0, 0}};
+    case psDot:
+      return {2, {3, 3, 0, 0}};
+    case psDashDot:
+      return {4, {9, 6, 3, 6}};
+    default:
+      return {0, {0, 0, 0, 0}};
+  }
+}
+
+TPenLook PenLook(const TPen& Pen) {
+  TPenLook L{Pen.Style() != psClear && Pen.Mode() != pmNop, Pen.Color(), TBlend::bNormal};
+  switch (Pen.Mode()) {
+    case pmBlack:
+      L.Color = clBlack;
+      break;
+    case pmWhite:
+      L.Color = clWhite;
+      break;
+    case pmNotCopy: {
+      const std::uint32_t Inverse = ~ColorToRGB(Pen.Color());
+      L.Color = RGBColor(int(Inverse >> 16), int(Inverse >> 8), int(Inverse));
+      break;
+    }
+    case pmNot:
+      L.Color = clWhite;
+      L.Blend = TBlend::bDifference;
+      break;
+    case pmXor:
+      L.Blend = TBlend::bDifference;
+      break;
+    case pmMask:
+      L.Blend = TBlend::bMultiply;
+      break;
+    case pmMerge:
+      L.Blend = TBlend::bLighten;
+      break;
+    default:
+      break;
+  }
+  return L;
+}
+
+TBlend CopyBlend(TCopyMode Mode) {
+  switch (static_cast<std::uint8_t>(Mode >> 16)) {
+    case 0x88:
+      return TBlend::bMultiply;
+    case 0xEE:
+      return TBlend::bLighten;
+    case 0x66:
+      return TBlend::bDifference;
+    default:
+      return TBlend::bNormal;
+  }
+}
+
+}  // namespace detail
+
 std::string DescribeLogEntry(const TCanvasLogEntry& E) {
   switch (E.Op) {
     case TCanvasOp::coLine:
@@ -318,6 +353,7 @@ TCanvas::~TCanvas() {
 void TCanvas::Attach(cairo_surface_t* Surface) {
   if (FCr != nullptr) cairo_destroy(FCr);
   FCr = nullptr;
+  FSvg = nullptr;
   FSurface = Surface;
   FRaster = false;
   FWidth = FHeight = 0;
@@ -403,41 +439,14 @@ void TCanvas::SetSourceColor(TColor Color) {
                        (RGB & 0xFF) / 255.0);
 }
 
-// Sets source and operator for the pen on a Cairo path. Vector targets cannot combine
-// with what lies below bit by bit, so the modes other than copy, black, white and
-// not-copy take the nearest blend operator (exact for black and white pens).
+// Sets source and operator for the pen on a Cairo path; false when the pen draws nothing.
 bool TCanvas::UsePenSource() {
-  if (FPen.Style() == psClear || FPen.Mode() == pmNop) return false;
-  cairo_operator_t Op = CAIRO_OPERATOR_OVER;
-  TColor Color = FPen.Color();
-  switch (FPen.Mode()) {
-    case pmBlack:
-      Color = clBlack;
-      break;
-    case pmWhite:
-      Color = clWhite;
-      break;
-    case pmNotCopy:
-      Color = PixelToColor(~ColorToRGB(Color));
-      break;
-    case pmNot:
-      Color = clWhite;
-      Op = CAIRO_OPERATOR_DIFFERENCE;
-      break;
-    case pmXor:
-      Op = CAIRO_OPERATOR_DIFFERENCE;
-      break;
-    case pmMask:
-      Op = CAIRO_OPERATOR_MULTIPLY;
-      break;
-    case pmMerge:
-      Op = CAIRO_OPERATOR_LIGHTEN;
-      break;
-    default:
-      break;
-  }
-  cairo_set_operator(FCr, Op);
-  SetSourceColor(Color);
+  const TPenLook L = PenLook(FPen);
+  if (!L.Visible) return false;
+  static constexpr cairo_operator_t Operators[] = {CAIRO_OPERATOR_OVER, CAIRO_OPERATOR_DIFFERENCE,
+                                                   CAIRO_OPERATOR_MULTIPLY, CAIRO_OPERATOR_LIGHTEN};
+  cairo_set_operator(FCr, Operators[static_cast<int>(L.Blend)]);
+  SetSourceColor(L.Color);
   return true;
 }
 
@@ -471,6 +480,7 @@ void TCanvas::LineTo(int X, int Y) {
     E.From = From;
     E.To = FPenPos;
   }
+  if (FSvg != nullptr) return SvgLine(From.X, From.Y, X, Y);
   if (FCr == nullptr || FPen.Style() == psClear || FPen.Mode() == pmNop) return;
   PenLine(From.X, From.Y, X, Y);
 }
@@ -548,7 +558,9 @@ void TCanvas::Rectangle(int X1, int Y1, int X2, int Y2) {
   if (X1 > X2) std::swap(X1, X2);
   if (Y1 > Y2) std::swap(Y1, Y2);
   if (FLog) LogEntry(TCanvasOp::coRectangle).Bounds = {X1, Y1, X2, Y2};
-  if (FCr == nullptr || X1 == X2 || Y1 == Y2) return;
+  if (X1 == X2 || Y1 == Y2) return;
+  if (FSvg != nullptr) return SvgRectangle(X1, Y1, X2, Y2);
+  if (FCr == nullptr) return;
   const bool Outline = FPen.Style() != psClear && FPen.Mode() != pmNop;
   // The pen is drawn inside the rectangle, so the brush fills what it leaves.
   const int Inset = Outline ? static_cast<int>(std::min({static_cast<long long>(FPen.Width()),
@@ -590,7 +602,9 @@ void TCanvas::RectangleOutline(int X1, int Y1, int X2, int Y2) {
 
 void TCanvas::FillRect(const TRect& R) {
   if (FLog) LogEntry(TCanvasOp::coFillRect).Bounds = R;
-  if (FCr == nullptr || FBrush.Style() == bsClear || R.Left >= R.Right || R.Top >= R.Bottom) return;
+  if (FBrush.Style() == bsClear || R.Left >= R.Right || R.Top >= R.Bottom) return;
+  if (FSvg != nullptr) return SvgFill(R, FBrush.Color());
+  if (FCr == nullptr) return;
   FillArea(R.Left, R.Top, R.Right, R.Bottom, FBrush.Color());
 }
 
@@ -620,6 +634,11 @@ void TCanvas::TextOut(int X, int Y, const std::string& Text) {
     E.Text = Text;
   }
   FPenPos = {Cell.Right, Y};
+  if (FSvg != nullptr) {
+    if (FBrush.Style() == bsSolid && Size.cx > 0) SvgFill(Cell, FBrush.Color());
+    if (!Text.empty()) SvgText(X, Y, Text);
+    return;
+  }
   if (FCr == nullptr) return;
   if (FBrush.Style() == bsSolid)
     FillArea(Cell.Left, Cell.Top, Cell.Right, Cell.Bottom, FBrush.Color());
@@ -649,7 +668,9 @@ void TCanvas::CopyRect(const TRect& Dest, TCanvas* Canvas, const TRect& Source) 
     E.Bounds = Dest;
     E.Source = Source;
   }
-  if (FCr == nullptr || Canvas == nullptr || !Canvas->FRaster) return;
+  if (Canvas == nullptr || !Canvas->FRaster) return;
+  if (FSvg != nullptr) return SvgImage(Dest, Canvas, Source);
+  if (FCr == nullptr) return;
   const long long DW = Span(Dest.Left, Dest.Right), DH = Span(Dest.Top, Dest.Bottom);
   const long long SW = Span(Source.Left, Source.Right), SH = Span(Source.Top, Source.Bottom);
   if (DW == 0 || DH == 0 || SW == 0 || SH == 0) return;
@@ -680,11 +701,28 @@ void TCanvas::CopyPixels(const TRect& Dest, TCanvas* Canvas, const TRect& Source
   if (Canvas == this)
     Snapshot.assign(S.Data, S.Data + static_cast<std::ptrdiff_t>(S.Stride) * S.Height);
   const std::uint32_t* SrcBase = Snapshot.empty() ? S.Data : Snapshot.data();
-  for (long long J = J0; J < J1; ++J) {
-    const std::uint32_t* Src = SrcBase + (Source.Top + J) * S.Stride + Source.Left;
-    std::uint32_t* Dst = D.Row(int(Dest.Top + J)) + Dest.Left;
-    for (long long I = I0; I < I1; ++I)
-      Dst[I] = (Rop3(Op, Pattern, Src[I], Dst[I]) & 0xFFFFFF) | OpaqueBit;
+  auto Combine = [&](auto Op3) {
+    for (long long J = J0; J < J1; ++J) {
+      const std::uint32_t* Src = SrcBase + (Source.Top + J) * S.Stride + Source.Left;
+      std::uint32_t* Dst = D.Row(int(Dest.Top + J)) + Dest.Left;
+      for (long long I = I0; I < I1; ++I) Dst[I] = (Op3(Src[I], Dst[I]) & 0xFFFFFF) | OpaqueBit;
+    }
+  };
+  // The copy modes in everyday use get loops of their own.
+  switch (Op) {
+    case 0xCC:
+      Combine([](std::uint32_t Sv, std::uint32_t) { return Sv; });
+      break;
+    case 0x88:
+      Combine([](std::uint32_t Sv, std::uint32_t Dv) { return Sv & Dv; });
+      break;
+    case 0xEE:
+      Combine([](std::uint32_t Sv, std::uint32_t Dv) { return Sv | Dv; });
+      break;
+    default:
+      Combine(
+          [Op, Pattern](std::uint32_t Sv, std::uint32_t Dv) { return Rop3(Op, Pattern, Sv, Dv); });
+      break;
   }
   EndPixels({int(Dest.Left + I0), int(Dest.Top + J0), int(Dest.Left + I1), int(Dest.Top + J1)});
 }
@@ -693,13 +731,9 @@ void TCanvas::CopyPixels(const TRect& Dest, TCanvas* Canvas, const TRect& Source
 // operations that have a blend counterpart use it (exact for black-and-white masks).
 void TCanvas::CopyFrom(const TRect& Dest, TCanvas* Canvas, const TRect& Source) {
   const std::uint8_t Op = static_cast<std::uint8_t>(FCopyMode >> 16);
-  cairo_operator_t Operator = CAIRO_OPERATOR_SOURCE;
-  if (Op == 0x88)
-    Operator = CAIRO_OPERATOR_MULTIPLY;
-  else if (Op == 0xEE)
-    Operator = CAIRO_OPERATOR_LIGHTEN;
-  else if (Op == 0x66)
-    Operator = CAIRO_OPERATOR_DIFFERENCE;
+  static constexpr cairo_operator_t Operators[] = {CAIRO_OPERATOR_SOURCE, CAIRO_OPERATOR_DIFFERENCE,
+                                                   CAIRO_OPERATOR_MULTIPLY, CAIRO_OPERATOR_LIGHTEN};
+  const cairo_operator_t Operator = Operators[static_cast<int>(CopyBlend(FCopyMode))];
   cairo_surface_t* Src = Canvas->FSurface;
   cairo_surface_t* Copy = nullptr;
   if (Canvas == this) {  // Cairo cannot read the surface it draws on

@@ -132,6 +132,10 @@ class TCanvas : public TPersistent {
   void Attach(_cairo_surface* Surface);
   // Vector surfaces do not know their size; their owner tells it.
   void SetVectorSize(int Width, int Height);
+  // Writes SVG elements to Out instead of drawing through Cairo (Cairo's SVG output costs
+  // far more per element); DetachSvg closes the document.
+  void AttachSvg(std::string* Out, int Width, int Height);
+  void DetachSvg();
   _cairo_surface* Surface() const { return FSurface; }
 
  private:
@@ -150,6 +154,11 @@ class TCanvas : public TPersistent {
   void CopyFrom(const TRect& Dest, TCanvas* Canvas, const TRect& Source);
   void CopyPixels(const TRect& Dest, TCanvas* Canvas, const TRect& Source);
   TCanvasLogEntry& LogEntry(TCanvasOp Op);
+  void SvgLine(int X1, int Y1, int X2, int Y2);
+  void SvgRectangle(int X1, int Y1, int X2, int Y2);
+  void SvgFill(const TRect& R, TColor Color);
+  void SvgText(int X, int Y, const std::string& Text);
+  void SvgImage(const TRect& Dest, TCanvas* Canvas, const TRect& Source);
 
   TPen FPen;
   TBrush FBrush;
@@ -159,6 +168,7 @@ class TCanvas : public TPersistent {
 
   _cairo_surface* FSurface = nullptr;
   _cairo* FCr = nullptr;
+  std::string* FSvg = nullptr;
   bool FRaster = false;
   int FWidth = 0;
   int FHeight = 0;

@@ -194,6 +194,27 @@ TEST(Bitmap, SavesPNG) {
   EXPECT_EQ(TBitmap().SaveToPNG().substr(1, 3), "PNG");
 }
 
+TEST(Bitmap, PNGRoundTripKeepsEveryPixel) {
+  TBitmap B(37, 23);  // odd sizes: rows of several filter kinds and runs across rows
+  TCanvas* C = B.Canvas();
+  C->Brush()->SetColor(clBtnFace);
+  C->FillRect(Rect(0, 0, 37, 12));
+  C->Pen()->SetColor(RGBColor(1, 2, 3));
+  C->MoveTo(0, 22);
+  C->LineTo(36, 0);
+  C->Font()->SetColor(clNavy);
+  C->TextOut(3, 5, "NH");
+  for (int X = 0; X < 37; ++X) C->SetPixels(X, 20, RGBColor(X * 7, 255 - X, X * X));
+  TBitmap Copy;
+  ASSERT_TRUE(Copy.LoadFromPNG(B.SaveToPNG()));
+  ASSERT_EQ(Copy.Width(), 37);
+  ASSERT_EQ(Copy.Height(), 23);
+  for (int Y = 0; Y < 23; ++Y)
+    for (int X = 0; X < 37; ++X) ASSERT_EQ(Copy.Pixel(X, Y), B.Pixel(X, Y)) << X << "," << Y;
+  EXPECT_FALSE(Copy.LoadFromPNG("not a png"));
+  EXPECT_EQ(Copy.Width(), 37);
+}
+
 void DrawSample(TCanvas* C) {
   C->Pen()->SetColor(clMaroon);
   C->Rectangle(0, 0, 100, 60);
@@ -207,11 +228,12 @@ TEST(Drawing, WritesWellFormedVectorFiles) {
   TDrawing Svg(TDrawingFormat::dfSVG, 100, 60);
   DrawSample(Svg.Canvas());
   const std::string S = Svg.Finish();
-  EXPECT_NE(S.find("<svg"), std::string::npos);
-  EXPECT_NE(S.find("width=\"100px\""), std::string::npos);
-  EXPECT_NE(S.rfind("</svg>"), std::string::npos);
+  EXPECT_EQ(S.rfind("<?xml", 0), 0u);
+  EXPECT_NE(S.find("width=\"100px\" height=\"60px\""), std::string::npos);
+  EXPECT_EQ(S.substr(S.size() - 7), "</svg>\n");
   EXPECT_EQ(Svg.Finish(), S);
   Svg.Canvas()->LineTo(0, 0);  // after the end: draws nothing, does not fail
+  EXPECT_EQ(Svg.Finish(), S);
 
   TDrawing Pdf(TDrawingFormat::dfPDF, 100, 60);
   DrawSample(Pdf.Canvas());
@@ -221,7 +243,43 @@ TEST(Drawing, WritesWellFormedVectorFiles) {
 
   TDrawing Png(TDrawingFormat::dfPNG, 100, 60);
   DrawSample(Png.Canvas());
-  EXPECT_EQ(Png.Finish().substr(1, 3), "PNG");
+  TBitmap Back;
+  ASSERT_TRUE(Back.LoadFromPNG(Png.Finish()));
+  EXPECT_EQ(Back.Pixel(10, 10), clMaroon);  // the start of the line
+}
+
+// Each drawing call is one element: pixel-centred lines, the pen inside rectangles,
+// text kept as text with the face fontconfig chose as fallback, markup escaped.
+TEST(Drawing, SvgElementsFollowTheCanvasCalls) {
+  TDrawing D(TDrawingFormat::dfSVG, 50, 50);
+  TCanvas* C = D.Canvas();
+  C->Pen()->SetColor(clMaroon);
+  C->MoveTo(-3, 4);
+  C->LineTo(20, 4);
+  C->Brush()->SetColor(clBtnFace);
+  C->Rectangle(0, 0, 10, 10);
+  C->Font()->SetName("Courier New");
+  C->Font()->SetStyle({.fsItalic = true});
+  C->Brush()->SetStyle(bsClear);
+  C->TextOut(5, 6, "a<b&\x01\xB5");
+  TBitmap B(2, 2);
+  C->SetCopyMode(cmSrcPaint);
+  C->Draw(40, 40, &B);
+  const std::string S = D.Finish();
+  EXPECT_NE(S.find("<line x1=\"-2.5\" y1=\"4.5\" x2=\"20.5\" y2=\"4.5\" stroke=\"#800000\"/>"),
+            std::string::npos)
+      << S;
+  EXPECT_NE(S.find("<rect x=\"0.5\" y=\"0.5\" width=\"9\" height=\"9\" fill=\"#f0f0f0\" "
+                   "stroke=\"#800000\"/>"),
+            std::string::npos)
+      << S;
+  EXPECT_NE(S.find("font-family=\"'Courier New','Liberation Mono'\""), std::string::npos) << S;
+  EXPECT_NE(S.find("font-style=\"italic\" fill=\"#000000\">a&lt;b&amp;\xC2\xB5</text>"),
+            std::string::npos)
+      << S;
+  EXPECT_NE(S.find("mix-blend-mode:lighten\" xlink:href=\"data:image/png;base64,iVBORw0KGgo"),
+            std::string::npos)
+      << S;
 }
 
 }  // namespace
