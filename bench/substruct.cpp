@@ -1,0 +1,231 @@
+// Screening an SD file with substructure queries: the 4,986 records of nci5k are read into
+// tables before timing, then every table is searched for each of five queries. Reported per
+// structure (us_per_structure): with the trace off, and once with the trace written to a
+// file. Without a trace the search must not allocate: every operator new is counted.
+
+#include "cstruct/substruct.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "cstruct/ctab.h"
+#include "cstruct/structfile.h"
+#include "framework/textfile.h"
+
+// The replaced operator new takes its memory from malloc, so free is the matching release
+// wherever the compiler inlines a delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+long long Allocations = 0;
+}  // namespace
+
+void* operator new(std::size_t Size) {
+  ++Allocations;
+  if (void* P = std::malloc(Size ? Size : 1)) return P;
+  throw std::bad_alloc();
+}
+void operator delete(void* P) noexcept {
+  std::free(P);
+}
+void operator delete(void* P, std::size_t) noexcept {
+  std::free(P);
+}
+
+namespace orvchem {
+namespace {
+
+struct QueryText {
+  const char* Name;
+  const char* MolBlock;
+};
+
+// Molfiles as drawn by hand: benzene with alternating bonds, carboxylic acid C(=O)O,
+// cyclohexane, chlorobenzene (alternating bonds), amide O=C-N.
+const QueryText Queries[] = {
+    {"benzene", R"(benzene
+
+ 
+  6  6  0  0  0  0  0  0  0  0999 V2000
+    0.0000    1.5000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+   -1.2990    0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+   -1.2990   -0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+    0.0000   -1.5000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+    1.2990   -0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+    1.2990    0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+  1  2  2  0
+  2  3  1  0
+  3  4  2  0
+  4  5  1  0
+  5  6  2  0
+  6  1  1  0
+M  END
+)"},
+    {"carboxylic_acid", R"(carboxylic acid
+
+ 
+  3  2  0  0  0  0  0  0  0  0999 V2000
+    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+    1.2990    0.7500    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0
+    0.0000   -1.5000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0
+  1  2  2  0
+  1  3  1  0
+M  END
+)"},
+    {"cyclohexane", R"(cyclohexane
+
+ 
+  6  6  0  0  0  0  0  0  0  0999 V2000
+    0.0000    1.5000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+   -1.2990    0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+   -1.2990   -0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+    0.0000   -1.5000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+    1.2990   -0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+    1.2990    0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+  1  2  1  0
+  2  3  1  0
+  3  4  1  0
+  4  5  1  0
+  5  6  1  0
+  6  1  1  0
+M  END
+)"},
+    {"chlorobenzene", R"(chlorobenzene
+
+ 
+  7  7  0  0  0  0  0  0  0  0999 V2000
+    0.0000    1.5000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+   -1.2990    0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+   -1.2990   -0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+    0.0000   -1.5000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+    1.2990   -0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+    1.2990    0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+    0.0000    3.0000    0.0000 Cl  0  0  0  0  0  0  0  0  0  0  0  0
+  1  2  2  0
+  2  3  1  0
+  3  4  2  0
+  4  5  1  0
+  5  6  2  0
+  6  1  1  0
+  1  7  1  0
+M  END
+)"},
+    {"amide", R"(amide
+
+ 
+  3  2  0  0  0  0  0  0  0  0999 V2000
+    0.0000    1.5000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0
+    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+    1.2990   -0.7500    0.0000 N   0  0  0  0  0  0  0  0  0  0  0  0
+  1  2  2  0
+  2  3  1  0
+M  END
+)"},
+};
+constexpr int NQueries = sizeof Queries / sizeof Queries[0];
+
+std::string ReadGzip(const std::string& Path) {
+  std::string Text;
+  FILE* Pipe = ::popen(("gunzip -c '" + Path + "'").c_str(), "r");
+  if (Pipe == nullptr) return Text;
+  char Buffer[1 << 16];
+  for (std::size_t Got; (Got = std::fread(Buffer, 1, sizeof Buffer, Pipe)) > 0;) {
+    Text.append(Buffer, Got);
+  }
+  ::pclose(Pipe);
+  return Text;
+}
+
+struct Library {
+  std::vector<std::unique_ptr<TCTab>> Structures;
+  std::vector<std::unique_ptr<TCTab>> QueryTabs;
+};
+
+const Library& Data() {
+  static const Library Lib = [] {
+    Library L;
+    TextFile In = TextFile::FromString(ReadGzip(ORV_BENCH_DATA_DIR "/nci5k.sdf.gz"));
+    TProps Props;
+    while (!In.Eof()) {
+      auto Tab = std::make_unique<TCTab>(nullptr);
+      if (Tab->ReadFromMDLSDFile(In, Props)) L.Structures.push_back(std::move(Tab));
+    }
+    for (const QueryText& Q : Queries) {
+      auto Tab = std::make_unique<TCTab>(nullptr);
+      TextFile QIn = TextFile::FromString(Q.MolBlock);
+      Tab->ReadFromMDLMolFile(QIn);
+      L.QueryTabs.push_back(std::move(Tab));
+    }
+    return L;
+  }();
+  return Lib;
+}
+
+// Searches every structure for the queries First..Last; the number of hits.
+int Screen(const Library& L, int First, int Last, bool CompareBonds, TSSSTrace* Trace) {
+  int Hits = 0;
+  AtFlagType Marks{};
+  for (int Q = First; Q <= Last; ++Q) {
+    for (const auto& S : L.Structures) {
+      Hits += S->SearchSubStruc(L.QueryTabs[Q].get(), Marks, CompareBonds, Trace);
+    }
+  }
+  return Hits;
+}
+
+void Report(benchmark::State& State, const Library& L, int NQueriesScreened, int Hits) {
+  State.counters["structures"] = static_cast<double>(L.Structures.size());
+  State.counters["hits"] = Hits;
+  // Seconds per structure and query, shown with an SI prefix (u = microseconds).
+  State.counters["us_per_structure"] = benchmark::Counter(
+      static_cast<double>(L.Structures.size()) * NQueriesScreened,
+      benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// Argument 0: the query (NQueries: all five in turn); argument 1: compare bond types.
+void BM_ScreenTraceOff(benchmark::State& State) {
+  const Library& L = Data();
+  const int Q = static_cast<int>(State.range(0));
+  const int First = Q == NQueries ? 0 : Q, Last = Q == NQueries ? NQueries - 1 : Q;
+  const bool CompareBonds = State.range(1) != 0;
+  State.SetLabel(Q == NQueries ? "all five" : Queries[Q].Name);
+  int Hits = 0;
+  const long long AllocationsBefore = Allocations;
+  for (auto _ : State) {
+    Hits = Screen(L, First, Last, CompareBonds, nullptr);
+    benchmark::DoNotOptimize(Hits);
+  }
+  if (Allocations != AllocationsBefore) State.SkipWithError("the search allocated");
+  Report(State, L, Last - First + 1, Hits);
+}
+BENCHMARK(BM_ScreenTraceOff)
+    ->ArgsProduct({{0, 1, 2, 3, 4, NQueries}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
+
+// All five queries once, the trace appended to a file in the temporary directory.
+void BM_ScreenTraceOn(benchmark::State& State) {
+  const Library& L = Data();
+  const std::string Path =
+      (std::filesystem::temp_directory_path() / "orv_bench_substrct.txt").string();
+  int Hits = 0;
+  for (auto _ : State) {
+    std::filesystem::remove(Path);
+    TSSSFileTrace Trace(Path);
+    Hits = Screen(L, 0, NQueries - 1, false, &Trace);
+  }
+  State.counters["trace_mb"] = static_cast<double>(std::filesystem::file_size(Path)) / 1e6;
+  std::filesystem::remove(Path);
+  Report(State, L, NQueries, Hits);
+}
+BENCHMARK(BM_ScreenTraceOn)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orvchem
+BENCHMARK_MAIN();
