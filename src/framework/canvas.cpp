@@ -439,7 +439,8 @@ void TCanvas::SetSourceColor(TColor Color) {
                        (RGB & 0xFF) / 255.0);
 }
 
-// Sets source and operator for the pen on a Cairo path; false when the pen draws nothing.
+// Readies the pen for a Cairo path (source, operator, width, dashes) and starts the
+// path; false when the pen draws nothing. StrokePath draws the path.
 bool TCanvas::UsePenSource() {
   const TPenLook L = PenLook(FPen);
   if (!L.Visible) return false;
@@ -447,6 +448,13 @@ bool TCanvas::UsePenSource() {
                                                    CAIRO_OPERATOR_MULTIPLY, CAIRO_OPERATOR_LIGHTEN};
   cairo_set_operator(FCr, Operators[static_cast<int>(L.Blend)]);
   SetSourceColor(L.Color);
+  const int W = FPen.Width();
+  cairo_set_line_width(FCr, W);
+  const TDashPattern Dash = DashPatternOf(FPen.Style());
+  double Lengths[4];
+  for (int I = 0; I < Dash.Count; ++I) Lengths[I] = double(Dash.Lengths[I]) * W;
+  cairo_set_dash(FCr, Lengths, Dash.Count, 0);
+  cairo_new_path(FCr);
   return true;
 }
 
@@ -539,17 +547,14 @@ void TCanvas::RasterLine(int X1, int Y1, int X2, int Y2) {
 
 void TCanvas::PathLine(int X1, int Y1, int X2, int Y2) {
   if (!UsePenSource()) return;
-  const int W = FPen.Width();
-  cairo_set_line_width(FCr, W);
   // Wide pens end round, as the host's do; one-pixel lines end at the end pixel's edge.
-  cairo_set_line_cap(FCr, W > 1 ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
-  const TDashPattern Dash = DashPatternOf(FPen.Style());
-  double Lengths[4];
-  for (int I = 0; I < Dash.Count; ++I) Lengths[I] = double(Dash.Lengths[I]) * W;
-  cairo_set_dash(FCr, Lengths, Dash.Count, 0);
-  cairo_new_path(FCr);
+  cairo_set_line_cap(FCr, FPen.Width() > 1 ? CAIRO_LINE_CAP_ROUND : CAIRO_LINE_CAP_BUTT);
   cairo_move_to(FCr, X1 + 0.5, Y1 + 0.5);
   cairo_line_to(FCr, X2 + 0.5, Y2 + 0.5);
+  StrokePath();
+}
+
+void TCanvas::StrokePath() {
   cairo_stroke(FCr);
   cairo_set_dash(FCr, nullptr, 0, 0);
 }
@@ -586,18 +591,10 @@ void TCanvas::RectangleOutline(int X1, int Y1, int X2, int Y2) {
   }
   if (!UsePenSource()) return;
   const double W = FPen.Width();
-  const double Half = W / 2;
-  cairo_set_line_width(FCr, W);
   cairo_set_line_join(FCr, CAIRO_LINE_JOIN_MITER);
-  const TDashPattern Dash = DashPatternOf(FPen.Style());
-  double Lengths[4];
-  for (int I = 0; I < Dash.Count; ++I) Lengths[I] = Dash.Lengths[I] * W;
-  cairo_set_dash(FCr, Lengths, Dash.Count, 0);
-  cairo_new_path(FCr);
-  cairo_rectangle(FCr, X1 + Half, Y1 + Half, std::max(0.0, double(X2) - X1 - W),
+  cairo_rectangle(FCr, X1 + W / 2, Y1 + W / 2, std::max(0.0, double(X2) - X1 - W),
                   std::max(0.0, double(Y2) - Y1 - W));
-  cairo_stroke(FCr);
-  cairo_set_dash(FCr, nullptr, 0, 0);
+  StrokePath();
 }
 
 void TCanvas::FillRect(const TRect& R) {

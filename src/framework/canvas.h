@@ -145,6 +145,7 @@ class TCanvas : public TPersistent {
   void EndPixels(const TRect& Dirty);
   const TCanvasFont& CurrentFont();
   bool UsePenSource();
+  void StrokePath();
   void SetSourceColor(TColor Color);
   void FillArea(int X1, int Y1, int X2, int Y2, TColor Color);
   void PenLine(int X1, int Y1, int X2, int Y2);

@@ -77,6 +77,22 @@ TEST(BitmapDrawing, XorPenDrawnTwiceRestores) {
   }
 }
 
+TEST(BitmapDrawing, WidePenCoversItsWidthAndNotInvertsTheBackground) {
+  TBitmap B(20, 9);
+  B.Canvas()->Pen()->SetWidth(3);
+  B.Canvas()->MoveTo(5, 4);
+  B.Canvas()->LineTo(15, 4);
+  EXPECT_EQ(B.Pixel(10, 3), clBlack);
+  EXPECT_EQ(B.Pixel(10, 5), clBlack);
+  EXPECT_EQ(B.Pixel(10, 6), clWhite);
+  B.Canvas()->Pen()->SetWidth(1);
+  B.Canvas()->Pen()->SetMode(pmNot);
+  B.Canvas()->MoveTo(0, 4);
+  B.Canvas()->LineTo(20, 4);
+  EXPECT_EQ(B.Pixel(10, 4), clWhite);
+  EXPECT_EQ(B.Pixel(1, 4), clBlack);
+}
+
 TEST(BitmapDrawing, DashedLineHasGaps) {
   TBitmap B(60, 1);
   B.Canvas()->Pen()->SetStyle(psDash);

@@ -59,6 +59,15 @@ TEST(GraphicControl, TransparentControlShowsTheParentBackground) {
   EXPECT_EQ(S.Image()->Pixel(3, 3), clAqua);
 }
 
+TEST(GraphicControl, CanvasLogHoldsOnlyWhatTheControlDrew) {
+  Square S(nullptr);
+  S.SetBounds(0, 0, 6, 6);
+  S.Canvas()->SetLogging(true);
+  S.Repaint();  // the parent's background goes in without the control's canvas
+  ASSERT_EQ(S.Canvas()->Log().size(), 1u);
+  EXPECT_EQ(DescribeLogEntry(S.Canvas()->Log()[0]), "fillrect 2,2,4,4 brush $000000FF");
+}
+
 TEST(GraphicControl, HiddenControlIsNotPaintedUnlessDesigned) {
   Square S(nullptr);
   S.SetBounds(0, 0, 6, 6);
