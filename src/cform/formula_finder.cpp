@@ -56,7 +56,7 @@ bool TMolForm::FindFormulaIntern(bool NominalMode, bool CheckPlausibility) {
           CheckPlausibility);
     }
   }
-  Repaint();
+  ShowIt();
   return Found;
 }
 

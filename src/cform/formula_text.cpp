@@ -163,7 +163,7 @@ void TMolForm::ScanMolFormula(const std::string& mform) {
       }
     }
   }
-  Repaint();
+  ShowIt();
 }
 
 void TMolForm::ReadFromString(const std::string& Instring) {
@@ -178,7 +178,7 @@ void TMolForm::ReadFromString(const std::string& Instring) {
       FAtCnt[FBFLeng] = LowByte(AtNum);
     }
   }
-  Repaint();
+  ShowIt();
 }
 
 std::string TMolForm::ChemElem(int AtNo, int Mass, int Count, std::uint8_t Form) const {

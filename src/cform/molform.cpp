@@ -27,14 +27,14 @@ void TMolForm::Clear() {
   FAtNum = {};
   FAtWgt = {};
   FAtCnt = {};
-  Repaint();
+  ShowIt();
 }
 
 void TMolForm::SetMolFormula(const std::string& Value) {
   FFormulStr = Value;
   FBFLeng = 0;
   ScanMolFormula(Value);
-  Repaint();
+  ShowIt();
 }
 
 void TMolForm::SetNumAtoms(int Value) {
@@ -75,7 +75,7 @@ void TMolForm::SetTransparent(bool Value) {
     Paint();
 }
 
-void TMolForm::Repaint() {
+void TMolForm::ShowIt() {
   if (FTransparent)
     Invalidate();
   else

@@ -58,10 +58,11 @@ class TMolForm : public TGraphicControl {
   bool Transparent() const { return FTransparent; }
   void SetTransparent(bool Value);
 
+  // Repaints: invalidates when transparent (the parent must draw first), else paints at once.
+  void ShowIt();
+
  protected:
   void Paint() override;
-  // Invalidates when transparent (the parent must draw first), else paints at once.
-  void Repaint();
 
  private:
   // Counts and weights of search positions are indexed 1..FHighBForm.FLeng.

@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <nlohmann/json.hpp>
+#include <string>
+
+namespace {
+
+struct CliResult {
+  int Status;
+  std::string Out;
+};
+
+// Runs the tool with Args (already quoted for the shell); stderr is dropped.
+CliResult RunCli(const std::string& Args) {
+  const std::string Command = std::string(ORV_CLI_PATH) + " " + Args + " 2>/dev/null";
+  FILE* Pipe = popen(Command.c_str(), "r");
+  if (Pipe == nullptr) return {-1, {}};
+  std::string Out;
+  char Buffer[4096];
+  while (std::size_t N = std::fread(Buffer, 1, sizeof Buffer, Pipe)) Out.append(Buffer, N);
+  const int Status = pclose(Pipe);
+  return {WIFEXITED(Status) ? WEXITSTATUS(Status) : -1, Out};
+}
+
+TEST(FormulaCli, ShowsEntriesFormsAndWeights) {
+  const CliResult R = RunCli("formula D2O --compare H2O");
+  ASSERT_EQ(R.Status, 0);
+  for (const char* Expected : {"D  atomic number 1, mass 2, count 2", "2D2 16O", "D2 O", "18.01534",
+                               "18.010565", "nominal weight     20", "different from H2O"})
+    EXPECT_NE(R.Out.find(Expected), std::string::npos) << Expected << "\n" << R.Out;
+}
+
+TEST(FormulaCli, JsonForEachFormula) {
+  const CliResult R = RunCli("formula 'Si(C1H3)4' CH4 --compare C1H4 --json");
+  ASSERT_EQ(R.Status, 0);
+  const auto Json = nlohmann::json::parse(R.Out);
+  ASSERT_EQ(Json.size(), 2u);
+  EXPECT_EQ(Json[0]["with_masses"], "28Si 12C4 1H12 ");
+  EXPECT_EQ(Json[0]["entries"][2]["count"], 12);
+  EXPECT_EQ(Json[0]["comparison"]["result"], "contains");
+  EXPECT_EQ(Json[1]["entries"].size(), 0u);  // "CH4" reads as no element
+  EXPECT_EQ(Json[1]["comparison"]["code"], -2);
+}
+
+TEST(FindFormulaCli, ListsMatchesInSearchOrder) {
+  const CliResult R = RunCli("findformula --mass 46 --high 'C10 H22 O5' --plausible --json");
+  ASSERT_EQ(R.Status, 0);
+  const auto Json = nlohmann::json::parse(R.Out);
+  ASSERT_EQ(Json["matches"].size(), 2u);
+  EXPECT_EQ(Json["matches"][0]["formula"], "C2 H6 O");
+  EXPECT_EQ(Json["matches"][1]["formula"], "C H2 O2");
+  EXPECT_EQ(Json["complete"], true);
+}
+
+TEST(FindFormulaCli, ExactModeWithLowerBoundAndLimit) {
+  const CliResult R = RunCli(
+      "findformula --mass 180.063388 --exact --tol 0.001 --high 'C30 H60 N10 O15 S4' "
+      "--low 'C6' --max 1");
+  ASSERT_EQ(R.Status, 0);
+  EXPECT_NE(R.Out.find("C6 H12 O6"), std::string::npos) << R.Out;
+  EXPECT_NE(R.Out.find("1 match (stopped at --max)"), std::string::npos) << R.Out;
+}
+
+TEST(FindFormulaCli, BadArgumentsExitWithTwo) {
+  for (const char* Args :
+       {"findformula --mass abc --high C10", "findformula --mass 46 --high CH4",
+        "findformula --mass 46 --high C10 --low N1", "findformula --mass 46 --high C2 --low C3",
+        "findformula --mass 46 --high C10 --tol 0.1", "findformula --mass 46 --high C10 --max 0",
+        "findformula --mass 46 --exact --tol -1 --high C10"}) {
+    EXPECT_EQ(RunCli(Args).Status, 2) << Args;
+  }
+}
+
+}  // namespace
