@@ -120,6 +120,28 @@ class TChemGraph : public TGraphicControl {
   void SetKeepPaintLog(bool Value);
   const std::vector<TCanvasLogEntry>& PaintLog() const;
 
+  // --- mouse-over and shape optimisation (mouse_over.cpp, optimize_shape.cpp)
+ public:
+  // The ring that the molecule-coordinate point (x, y) lies in or next to; RingSize 0
+  // when the nearest atom lies on no ring. Uses the atoms' AtFlag as scratch (left 0).
+  void FindRingNextToCursor(float x, float y, RingType& Ring);
+  // The unbranched chain nearest to (x, y), from the end with the smaller x to the other;
+  // returns its atom count (1 holding atom 0 when no atom has at most two bonds).
+  std::int32_t FindChainNexttoCursor(float x, float y, AtListType& ChainAtoms) const;
+  // Moves atoms at random and keeps each move that does not worsen the layout score;
+  // IdealDist is the wanted bond length in coordinate units. Draws from the shared
+  // generator; a negative IdealDist changes nothing.
+  void OptimizeMolShape(std::int32_t IdealDist);
+
+ protected:
+  // The control's mouse-move message goes to WMMoveOverStruct.
+  void WMMouseMove(TWMMouse& Message) override;
+  // Maps the mouse through the last drawing's transform and fires OnMoveOverStruct.
+  void WMMoveOverStruct(TWMMouse& Message);
+  void MoveOverStruct(std::int32_t ClosestAtom, double Dist, TShiftState Shift, double rMousePosX,
+                      double rMousePosY);
+  // --- end of mouse-over and shape optimisation
+
  private:
   TColor FColorBakG;
   TColor FMolColor;
