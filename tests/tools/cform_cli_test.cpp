@@ -55,12 +55,20 @@ TEST(FindFormulaCli, ListsMatchesInSearchOrder) {
 }
 
 TEST(FindFormulaCli, ExactModeWithLowerBoundAndLimit) {
-  const CliResult R = RunCli(
-      "findformula --mass 180.063388 --exact --tol 0.001 --high 'C30 H60 N10 O15 S4' "
-      "--low 'C6' --max 1");
-  ASSERT_EQ(R.Status, 0);
-  EXPECT_NE(R.Out.find("C6 H12 O6"), std::string::npos) << R.Out;
-  EXPECT_NE(R.Out.find("1 match (stopped at --max)"), std::string::npos) << R.Out;
+  const std::string Search =
+      "findformula --mass 180.063388 --exact --tol 0.001 --high 'C30 H60 N10 O15 S4' ";
+  const CliResult First = RunCli(Search + "--max 1");
+  ASSERT_EQ(First.Status, 0);
+  EXPECT_NE(First.Out.find("C7 H16 O S2                  180.064261  +0.000873"), std::string::npos)
+      << First.Out;
+  EXPECT_NE(First.Out.find("1 match (stopped at --max)"), std::string::npos) << First.Out;
+
+  const CliResult Glucose = RunCli(Search + "--low 'C6 O6'");
+  ASSERT_EQ(Glucose.Status, 0);
+  EXPECT_NE(Glucose.Out.find("bounds C 6-30 H 0-60 N 0-10 O 6-15 S 0-4"), std::string::npos)
+      << Glucose.Out;
+  EXPECT_NE(Glucose.Out.find("C6 H12 O6"), std::string::npos) << Glucose.Out;
+  EXPECT_NE(Glucose.Out.find("\n1 match\n"), std::string::npos) << Glucose.Out;
 }
 
 TEST(FindFormulaCli, BadArgumentsExitWithTwo) {
