@@ -7,6 +7,8 @@ std::vector<CommandSetup>& Registry() {
   return Setups;
 }
 
-CommandRegistrar::CommandRegistrar(CommandSetup Setup) { Registry().push_back(std::move(Setup)); }
+CommandRegistrar::CommandRegistrar(CommandSetup Setup) {
+  Registry().push_back(std::move(Setup));
+}
 
 }  // namespace orvchem::cli
