@@ -49,7 +49,7 @@ class TMolForm : public TGraphicControl {
 
   // Formula finder: steps through the count combinations between LowF and HighF and loads
   // the next one whose mass fits. A call that returns false has run to the end; the next
-  // call starts again from the upper bounds.
+  // call starts again from the upper bounds. A search without positions finds nothing.
   bool InitFindFormula(double mass, double tol, const TFormulaRec& LowF, const TFormulaRec& HighF);
   bool FindFormulaNominalMass(bool CheckPlausibility);
   bool FindFormulaExactMass(bool CheckPlausibility);
