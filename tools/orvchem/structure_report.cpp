@@ -1,0 +1,156 @@
+// Per-structure report of `orvchem info`.
+
+#include "structure_report.h"
+
+#include <iomanip>
+
+#include "cdata/elements.h"
+#include "cform/molform.h"
+#include "formula_cli.h"
+
+namespace orvchem::cli {
+
+namespace {
+
+// Every valid atom copied whole, so the analysis can write AtFlag and Attrib freely.
+void CopyAtoms(const TCTab& From, TCTab& To) {
+  To.SetNAtoms(From.NAtoms());
+  for (int I = 1; I <= From.NAtoms(); ++I) To.SetAtomEntries(I, From.GetAtomEntries(I));
+}
+
+// The formula record as TMolForm writes it in form 0, without the closing blank.
+std::string FormulaText(const TFormulaRec& F) {
+  TMolForm Form(nullptr);
+  Form.Clear();
+  Form.SetNumAtoms(F.FLeng);
+  for (int I = 1; I <= Form.GetNumAtoms(); ++I) {
+    Form.SetAtNum(I, F.AtNum[I]);
+    Form.SetAtWgt(I, F.AtWgt[I]);
+    Form.SetAtCnt(I, F.AtCnt[I]);
+  }
+  std::string Text = Form.AsString(0);
+  if (!Text.empty() && Text.back() == ' ') Text.pop_back();
+  return Text;
+}
+
+struct AttribBit {
+  std::uint8_t Bit;
+  const char* Name;
+  int AttributeSummary::*Count;
+};
+
+constexpr std::array<AttribBit, 8> kAttribBits = {{
+    {1, "chain", &AttributeSummary::Chain},
+    {64, "terminal", &AttributeSummary::Terminal},
+    {32, "ring", &AttributeSummary::Ring},
+    {4, "ring5", &AttributeSummary::Ring5},
+    {8, "ring6", &AttributeSummary::Ring6},
+    {2, "ring-other", &AttributeSummary::OtherRing},
+    {128, "fused", &AttributeSummary::Fused},
+    {16, "branch", &AttributeSummary::Branch},
+}};
+
+AtomReport ReportAtom(const TCTab& Tab, int AtIx) {
+  AtomReport A;
+  A.Index = AtIx;
+  A.Element = CElemSymb(Tab.GetAtNum(AtIx));
+  A.Attrib = Tab.GetAttrib(AtIx);
+  A.Hydrogens = Tab.NrHAtoms(AtIx);
+  int NOuterBonds = 0;
+  A.Code = Tab.FragmentCode(AtIx, NOuterBonds);
+  A.Fragment = FragmentStr(A.Code);
+  return A;
+}
+
+}  // namespace
+
+std::string AttribText(std::uint8_t Attrib) {
+  std::string Text;
+  for (const AttribBit& B : kAttribBits) {
+    if ((Attrib & B.Bit) == 0) continue;
+    if (!Text.empty()) Text += ' ';
+    Text += B.Name;
+  }
+  return Text;
+}
+
+StructureReport AnalyseStructure(const TCTab& Tab, bool WithAtoms) {
+  TCTab Copy(nullptr);
+  CopyAtoms(Tab, Copy);
+  StructureReport R;
+  R.Rings = Copy.CalcAttributes();
+  TFormulaRec F;
+  R.FormulaFits = Copy.CalcMolecularFormula(F);
+  if (R.FormulaFits) R.Formula = FormulaText(F);
+  R.Weight = Copy.CalcChemMolWeight();
+  R.Hydrogens = Copy.CalcMissingH();
+  for (int I = 1; I <= Copy.NAtoms(); ++I) {
+    for (const AttribBit& B : kAttribBits) {
+      if (Copy.GetAttrib(I) & B.Bit) ++(R.Attributes.*B.Count);
+    }
+  }
+  for (int G = 0; G < FrgTypeCount; ++G) R.Groups[G] = Copy.FragmentCount(static_cast<FrgType>(G));
+  if (WithAtoms) {
+    R.Atoms.reserve(Copy.NAtoms());
+    for (int I = 1; I <= Copy.NAtoms(); ++I) R.Atoms.push_back(ReportAtom(Copy, I));
+  }
+  return R;
+}
+
+void PrintStructureReport(std::ostream& Out, const TCTab& Tab, bool WithAtoms) {
+  const StructureReport R = AnalyseStructure(Tab, WithAtoms);
+  const AttributeSummary& S = R.Attributes;
+  Out << "formula    " << (R.FormulaFits ? R.Formula : "(more than 20 entries)") << '\n'
+      << "weight     " << FormatWeight(R.Weight) << '\n'
+      << "hydrogens  " << R.Hydrogens << '\n'
+      << "rings      " << R.Rings << '\n'
+      << "atoms      " << Tab.NAtoms() << ": chain " << S.Chain << " (terminal " << S.Terminal
+      << "), ring " << S.Ring << " (5: " << S.Ring5 << ", 6: " << S.Ring6
+      << ", other: " << S.OtherRing << ", fused " << S.Fused << "), branch " << S.Branch << '\n'
+      << "groups    ";
+  bool AnyGroup = false;
+  for (int G = 0; G < FrgTypeCount; ++G) {
+    if (R.Groups[G] == 0) continue;
+    Out << ' ' << FrgTypeName(static_cast<FrgType>(G)) << ' ' << R.Groups[G];
+    AnyGroup = true;
+  }
+  Out << (AnyGroup ? "" : " none") << '\n';
+  if (!WithAtoms) return;
+  Out << "   # el  attrib  H       code  fragment   attributes\n";
+  for (const AtomReport& A : R.Atoms) {
+    Out << std::setw(4) << A.Index << ' ' << std::left << std::setw(3)
+        << (A.Element.empty() ? "?" : A.Element) << std::right << std::setw(7) << int{A.Attrib}
+        << std::setw(3) << A.Hydrogens << std::setw(11) << A.Code << "  " << std::left
+        << std::setw(10) << A.Fragment << ' ' << AttribText(A.Attrib) << std::right << '\n';
+  }
+}
+
+nlohmann::json StructureReportJson(const TCTab& Tab, bool WithAtoms) {
+  const StructureReport R = AnalyseStructure(Tab, WithAtoms);
+  nlohmann::json Json;
+  Json["formula"] = R.FormulaFits ? nlohmann::json(R.Formula) : nlohmann::json(nullptr);
+  Json["weight"] = R.Weight;
+  Json["hydrogens"] = R.Hydrogens;
+  Json["rings"] = R.Rings;
+  nlohmann::json Groups = nlohmann::json::object();
+  for (int G = 0; G < FrgTypeCount; ++G) {
+    if (R.Groups[G] != 0) Groups[FrgTypeName(static_cast<FrgType>(G))] = R.Groups[G];
+  }
+  Json["groups"] = Groups;
+  if (WithAtoms) {
+    nlohmann::json Atoms = nlohmann::json::array();
+    for (const AtomReport& A : R.Atoms) {
+      Atoms.push_back({{"index", A.Index},
+                       {"element", A.Element},
+                       {"attributes", A.Attrib},
+                       {"attribute_text", AttribText(A.Attrib)},
+                       {"hydrogens", A.Hydrogens},
+                       {"code", A.Code},
+                       {"fragment", A.Fragment}});
+    }
+    Json["atoms"] = Atoms;
+  }
+  return Json;
+}
+
+}  // namespace orvchem::cli
