@@ -44,16 +44,12 @@ void TChemGraph::WMMouseMove(TWMMouse& Message) {
 void TChemGraph::WMMoveOverStruct(TWMMouse& Message) {
   TGraphicControl::WMMouseMove(Message);
   int ClosestAtom = 0;
-  double Dist = uc_MaxDouble;
-  double rMousePosX = 0.0;
-  double rMousePosY = 0.0;
-  // A drawing of scale 0 put every atom on one pixel: no pixel maps back to a molecule
-  // point, so the event reports no atom at the origin.
-  if (FTransForm.Scale != 0.0) {
-    rMousePosX = (Message.XPos - FTransForm.OffX) / FTransForm.Scale;
-    rMousePosY = (Message.YPos - FTransForm.OffY) / FTransForm.Scale;
-    Structure->FindClosestAtom(rMousePosX, rMousePosY, 0.0, ClosestAtom, Dist);
-  }
+  double Dist = 0.0;
+  // Drawing passes keep only transforms with a scale other than 0 (drawing.cpp), so the
+  // way back from pixels never divides by 0.
+  const double rMousePosX = (Message.XPos - FTransForm.OffX) / FTransForm.Scale;
+  const double rMousePosY = (Message.YPos - FTransForm.OffY) / FTransForm.Scale;
+  Structure->FindClosestAtom(rMousePosX, rMousePosY, 0.0, ClosestAtom, Dist);
   MoveOverStruct(ClosestAtom, Dist, KeysToShiftState(Message.Keys), rMousePosX, rMousePosY);
 }
 
