@@ -1,0 +1,123 @@
+// orvchem info: what the structure files hold, record by record.
+
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli_util.h"
+#include "command.h"
+#include "framework/errors.h"
+#include "record_reader.h"
+
+namespace orvchem::cli {
+namespace {
+
+// Keys stay in the order they are added, so that every record reads alike.
+using Json = nlohmann::ordered_json;
+
+// Everything info reports about one record. Analyses of the structure itself (formula,
+// weight, rings, groups) join the report here, in this one place, so that both the text
+// and the JSON output carry them.
+Json RecordReport(const std::string& File, const Record& R, TCTab& Tab) {
+  Json Report{{"file", File},          {"record", R.Number},
+              {"line", R.FirstLine},   {"name", Tab.StrucName()},
+              {"atoms", Tab.NAtoms()}, {"bonds", BondCount(Tab)}};
+  Report["cas"] = Tab.BinCASNr() != 0 ? Json(Tab.GetCASNr()) : Json();
+  Json Items = Json::object();
+  for (const auto& [Key, Value] : R.Items) Items[Key] = Value;
+  Report["items"] = Items;
+  Report["ok"] = R.Ok;
+  if (!R.Ok) {
+    Report["error"] = R.Error;
+    Report["error_line"] = R.ErrorLine;
+  }
+  return Report;
+}
+
+// Fields printed on the record's own line; every other field gets a line of its own.
+const char* const MainFields[] = {"file", "record", "line", "name",  "atoms",     "bonds",
+                                  "cas",  "items",  "ok",   "error", "error_line"};
+
+std::string Plain(const Json& Value) {
+  return Value.is_string() ? Value.get<std::string>()
+                           : Value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+void PrintText(const Json& Report) {
+  std::cout << Plain(Report["file"]) << " record " << Plain(Report["record"]) << " (line "
+            << Plain(Report["line"]) << "): \"" << Plain(Report["name"]) << "\", "
+            << Plain(Report["atoms"]) << " atoms, " << Plain(Report["bonds"]) << " bonds";
+  if (!Report["cas"].is_null()) std::cout << ", CAS " << Plain(Report["cas"]);
+  if (Report["ok"].get<bool>()) {
+    std::cout << ", ok\n";
+  } else {
+    std::cout << ", failed at line " << Plain(Report["error_line"]) << ": "
+              << Plain(Report["error"]) << '\n';
+  }
+  for (const auto& [Key, Value] : Report["items"].items()) {
+    std::cout << "  > " << Key << ": " << Plain(Value) << '\n';
+  }
+  for (const auto& [Key, Value] : Report.items()) {
+    bool Main = false;
+    for (const char* F : MainFields) Main = Main || Key == F;
+    if (!Main) std::cout << "  " << Key << ": " << Plain(Value) << '\n';
+  }
+}
+
+struct InfoOptions {
+  std::vector<std::string> Files;
+  std::string Format;
+  bool Json = false;
+};
+
+int RunInfo(const InfoOptions& Options) {
+  std::optional<StructFormat> Forced;
+  if (!Options.Format.empty()) {
+    StructFormat F;
+    if (!ParseFormatName(Options.Format, F)) {
+      return ReportBadArgument("--format must be mol, sdf, contab or ctabg, not " + Options.Format);
+    }
+    Forced = F;
+  }
+  bool AllOk = true;
+  TCTab Tab(nullptr);
+  for (const std::string& File : Options.Files) {
+    try {
+      RecordReader Reader(File, Forced);
+      Record R;
+      while (Reader.Next(Tab, R)) {
+        const Json Report = RecordReport(File, R, Tab);
+        AllOk = AllOk && R.Ok;
+        if (Options.Json) {
+          std::cout << Report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
+                    << '\n';
+        } else {
+          PrintText(Report);
+        }
+      }
+    } catch (const EInOutError& E) {
+      std::cerr << "orvchem: " << File << ": " << IOErrorText(E.ErrorCode) << '\n';
+      AllOk = false;
+    }
+  }
+  return AllOk ? kExitOk : kExitFailed;
+}
+
+const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
+  auto Options = std::make_shared<InfoOptions>();
+  CLI::App* Cmd = App.add_subcommand(
+      "info",
+      "Show each record of molfiles, SD files and clear-text (CONTAB/CTABG) files: name, atom "
+      "and bond counts, CAS number, data items and whether it was read; exit status 1 when "
+      "any record failed");
+  Cmd->add_option("files", Options->Files, "structure files")->required();
+  Cmd->add_option("--format", Options->Format,
+                  "read as mol, sdf, contab or ctabg instead of the format the content shows");
+  Cmd->add_flag("--json", Options->Json, "one JSON object per record and line");
+  return [Options] { return RunInfo(*Options); };
+});
+
+}  // namespace
+}  // namespace orvchem::cli
