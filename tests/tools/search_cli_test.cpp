@@ -1,0 +1,161 @@
+// orvchem search, run as the built tool in a temporary directory that holds a small SD file.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <array>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+const std::string Data = ORV_TEST_DATA_DIR "/";
+
+struct Atom {
+  const char* Symbol;
+};
+using Bond = std::array<int, 3>;  // first atom, second atom, type
+
+// One SD record in the molfile layout, all coordinates 0.
+std::string SDRecord(const std::string& Name, const std::vector<const char*>& Atoms,
+                     const std::vector<Bond>& Bonds) {
+  char Line[96];
+  std::string Text = Name + "\n  test\n\n";
+  std::snprintf(Line, sizeof Line, "%3d%3d  0  0  0  0  0  0  0  0999 V2000\n",
+                static_cast<int>(Atoms.size()), static_cast<int>(Bonds.size()));
+  Text += Line;
+  for (const char* Symbol : Atoms) {
+    std::snprintf(Line, sizeof Line,
+                  "    0.0000    0.0000    0.0000 %-3s 0  0  0  0  0  0  0  0  0  0  0  0\n",
+                  Symbol);
+    Text += Line;
+  }
+  for (const Bond& B : Bonds) {
+    std::snprintf(Line, sizeof Line, "%3d%3d%3d  0\n", B[0], B[1], B[2]);
+    Text += Line;
+  }
+  return Text + "M  END\n$$$$\n";
+}
+
+// Record 3 declares no atoms and is refused by the reader.
+std::string Library() {
+  return SDRecord("benzoic acid", {"C", "C", "C", "C", "C", "C", "C", "O", "O"},
+                  {{1, 2, 2},
+                   {2, 3, 1},
+                   {3, 4, 2},
+                   {4, 5, 1},
+                   {5, 6, 2},
+                   {6, 1, 1},
+                   {1, 7, 1},
+                   {7, 8, 2},
+                   {7, 9, 1}}) +
+         SDRecord("cyclohexanol", {"C", "C", "C", "C", "C", "C", "O"},
+                  {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 1, 1}, {1, 7, 1}}) +
+         SDRecord("empty", {}, {}) +
+         SDRecord("acetamide", {"C", "C", "O", "N"}, {{1, 2, 1}, {2, 3, 2}, {2, 4, 1}}) +
+         SDRecord("2-pyrrolidone", {"N", "C", "C", "C", "C", "O"},
+                  {{1, 2, 1}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 1, 1}, {2, 6, 2}});
+}
+
+class SearchCliTest : public ::testing::Test {
+ protected:
+  struct Run {
+    int Status;
+    std::string Out;
+    std::string Err;
+  };
+
+  void SetUp() override {
+    std::string Template = (std::filesystem::temp_directory_path() / "orv_search_XXXXXX").string();
+    ASSERT_NE(mkdtemp(Template.data()), nullptr);
+    Dir = Template;
+    std::ofstream(Dir / "library.sdf") << Library();
+  }
+  void TearDown() override { std::filesystem::remove_all(Dir); }
+
+  // Runs the tool in Dir: "search <Args>" with the library as the last file.
+  Run Search(const std::string& Args) const {
+    const std::string Command = "cd '" + Dir.string() + "' && " + ORV_CLI_PATH + " search " + Args +
+                                " library.sdf 2>stderr.txt";
+    Run R{-1, {}, {}};
+    FILE* Pipe = popen(Command.c_str(), "r");
+    if (Pipe == nullptr) return R;
+    char Buf[4096];
+    for (std::size_t N; (N = std::fread(Buf, 1, sizeof Buf, Pipe)) > 0;) R.Out.append(Buf, N);
+    const int Raw = pclose(Pipe);
+    R.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
+    std::ifstream Err(Dir / "stderr.txt");
+    R.Err.assign(std::istreambuf_iterator<char>(Err), {});
+    return R;
+  }
+
+  std::filesystem::path Dir;
+};
+
+TEST_F(SearchCliTest, ListsTheRecordsThatHoldTheQueryAndReportsBadOnes) {
+  const Run R = Search(Data + "query_carboxylic_acid.mol");
+  EXPECT_EQ(R.Out, "library.sdf record 1: benzoic acid\n");
+  EXPECT_EQ(R.Status, 1);
+  EXPECT_THAT(R.Err, HasSubstr("library.sdf: record 3, line"));
+  EXPECT_EQ(std::count(R.Err.begin(), R.Err.end(), '\n'), 1);
+}
+
+TEST_F(SearchCliTest, BondsCompareBondTypes) {
+  const std::string Query = Data + "query_benzene.mol";
+  EXPECT_EQ(Search(Query).Out,
+            "library.sdf record 1: benzoic acid\nlibrary.sdf record 2: cyclohexanol\n");
+  EXPECT_EQ(Search("--bonds " + Query).Out, "library.sdf record 1: benzoic acid\n");
+}
+
+TEST_F(SearchCliTest, AttributesKeepChainAtomsOffRings) {
+  const std::string Query = Data + "query_amide.mol";
+  EXPECT_EQ(Search(Query).Out,
+            "library.sdf record 4: acetamide\nlibrary.sdf record 5: 2-pyrrolidone\n");
+  EXPECT_EQ(Search("--attributes " + Query).Out, "library.sdf record 4: acetamide\n");
+}
+
+TEST_F(SearchCliTest, CountPrintsOnlyTheNumber) {
+  EXPECT_EQ(Search("--count " + Data + "query_cyclohexane.mol").Out, "2\n");
+}
+
+TEST_F(SearchCliTest, JsonListsMatchesWithTheirMarkedAtoms) {
+  const Run R = Search("--json --bonds " + Data + "query_amide.mol");
+  const auto Json = nlohmann::json::parse(R.Out);
+  EXPECT_EQ(Json["searched"], 4);
+  EXPECT_EQ(Json["count"], 2);
+  ASSERT_EQ(Json["matches"].size(), 2u);
+  EXPECT_EQ(Json["matches"][0]["record"], 4);
+  EXPECT_EQ(Json["matches"][0]["name"], "acetamide");
+  EXPECT_THAT(Json["matches"][0]["matched_atoms"].get<std::vector<int>>(), ElementsAre(2, 3, 4));
+  EXPECT_THAT(Json["matches"][1]["matched_atoms"].get<std::vector<int>>(), ElementsAre(1, 2, 6));
+}
+
+TEST_F(SearchCliTest, TraceOnlyWhenAsked) {
+  Search(Data + "query_amide.mol");
+  EXPECT_FALSE(std::filesystem::exists(Dir / "substrct.txt"));
+  Search("--trace " + Data + "query_amide.mol");
+  std::ifstream In(Dir / "substrct.txt");
+  std::string First;
+  std::getline(In, First);
+  EXPECT_EQ(First, "level=0  0 0 3 1");  // the oxygen of acetamide
+}
+
+TEST_F(SearchCliTest, UnusableQueryOrArguments) {
+  Run R = Search(Data + "no_such_query.mol");
+  EXPECT_EQ(R.Status, 1);
+  EXPECT_THAT(R.Err, HasSubstr("no_such_query.mol"));
+  EXPECT_EQ(R.Out, "");
+  R = Search("--no-such-option " + Data + "query_amide.mol");
+  EXPECT_EQ(R.Status, 2);
+}
+
+}  // namespace

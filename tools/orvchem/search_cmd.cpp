@@ -1,0 +1,191 @@
+// orvchem search: the records of structure files that contain a query structure.
+
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cli_util.h"
+#include "command.h"
+#include "cstruct/substruct.h"
+#include "framework/errors.h"
+#include "record_reader.h"
+
+namespace orvchem::cli {
+namespace {
+
+struct SearchOptions {
+  std::string QueryFile;
+  std::vector<std::string> Files;
+  bool Bonds = false;
+  bool Attributes = false;
+  bool Count = false;
+  bool Trace = false;
+  bool Json = false;
+};
+
+struct Match {
+  std::string File;
+  int Record = 0;
+  int Line = 0;
+  std::string Name;
+  std::vector<int> MatchedAtoms;
+};
+
+// The query is the first record of its file. False, with the message printed, when it
+// cannot be used.
+bool LoadQuery(const std::string& File, TCTab& Query) {
+  RecordReader Reader(File, std::nullopt);
+  Record R;
+  if (!Reader.Next(Query, R)) {
+    std::cerr << "orvchem: " << File << ": no structure in the query file\n";
+    return false;
+  }
+  if (!R.Ok) {
+    std::cerr << "orvchem: " << ProblemLine(File, R) << '\n';
+    return false;
+  }
+  if (Query.NAtoms() == 0) {
+    std::cerr << "orvchem: " << File << ": the query has no atoms\n";
+    return false;
+  }
+  return true;
+}
+
+std::vector<int> MarkedAtoms(const AtFlagType& Marks, int NAtoms) {
+  std::vector<int> Atoms;
+  for (int I = 1; I <= NAtoms; ++I) {
+    if (Marks[I] != 0) Atoms.push_back(I);
+  }
+  return Atoms;
+}
+
+// An input/output error of the trace file: it ends the whole run.
+struct TraceError {
+  int Code;
+};
+
+nlohmann::json MatchJson(const Match& M) {
+  return {{"file", M.File},
+          {"record", M.Record},
+          {"line", M.Line},
+          {"name", M.Name},
+          {"matched_atoms", M.MatchedAtoms}};
+}
+
+class Screen {
+ public:
+  Screen(const SearchOptions& Options, TCTab& Query)
+      : FOptions(Options), FQuery(Query), FTrace(SubStrucTraceFile) {}
+
+  // Searches every record of one file; false when a record or the file could not be read.
+  bool SearchFile(const std::string& File) {
+    bool AllOk = true;
+    RecordReader Reader(File, std::nullopt);
+    Record R;
+    while (Reader.Next(FTab, R)) {
+      if (!R.Ok) {
+        std::cerr << "orvchem: " << ProblemLine(File, R) << '\n';
+        AllOk = false;
+        continue;
+      }
+      ++FSearched;
+      if (FOptions.Attributes) FTab.CalcAttributes();
+      AtFlagType Marks{};
+      if (!Search(Marks)) continue;
+      ++FFound;
+      if (FOptions.Count) continue;
+      Match M{File, R.Number, R.FirstLine, FTab.StrucName(), MarkedAtoms(Marks, FTab.NAtoms())};
+      if (FOptions.Json) {
+        FMatches.push_back(MatchJson(M));
+      } else {
+        std::cout << M.File << " record " << M.Record << ": " << M.Name << '\n';
+      }
+    }
+    return AllOk;
+  }
+
+  bool Search(AtFlagType& Marks) {
+    try {
+      return FTab.SearchSubStruc(&FQuery, Marks, FOptions.Bonds,
+                                 FOptions.Trace ? &FTrace : nullptr);
+    } catch (const EInOutError& E) {
+      throw TraceError{E.ErrorCode};
+    }
+  }
+
+  void PrintSummary() const {
+    if (FOptions.Json) {
+      nlohmann::json Report{{"query", FOptions.QueryFile},
+                            {"compare_bonds", FOptions.Bonds},
+                            {"attributes", FOptions.Attributes},
+                            {"searched", FSearched},
+                            {"count", FFound}};
+      if (!FOptions.Count) Report["matches"] = FMatches;
+      PrintJson(Report);
+    } else if (FOptions.Count) {
+      std::cout << FFound << '\n';
+    }
+  }
+
+ private:
+  const SearchOptions& FOptions;
+  TCTab& FQuery;
+  TCTab FTab{nullptr};
+  TSSSFileTrace FTrace;
+  int FSearched = 0;
+  int FFound = 0;
+  nlohmann::json FMatches = nlohmann::json::array();
+};
+
+int RunSearch(const SearchOptions& Options) {
+  TCTab Query(nullptr);
+  try {
+    if (!LoadQuery(Options.QueryFile, Query)) return kExitFailed;
+  } catch (const EInOutError& E) {
+    std::cerr << "orvchem: " << Options.QueryFile << ": " << IOErrorText(E.ErrorCode) << '\n';
+    return kExitFailed;
+  }
+  if (Options.Attributes) Query.CalcAttributes();
+  Screen S(Options, Query);
+  bool AllOk = true;
+  for (const std::string& File : Options.Files) {
+    try {
+      AllOk = S.SearchFile(File) && AllOk;
+    } catch (const EInOutError& E) {
+      std::cerr << "orvchem: " << File << ": " << IOErrorText(E.ErrorCode) << '\n';
+      AllOk = false;
+    } catch (const TraceError& E) {
+      std::cerr << "orvchem: " << SubStrucTraceFile << ": " << IOErrorText(E.Code) << '\n';
+      return kExitFailed;
+    }
+  }
+  S.PrintSummary();
+  return AllOk ? kExitOk : kExitFailed;
+}
+
+const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
+  auto Options = std::make_shared<SearchOptions>();
+  CLI::App* Cmd = App.add_subcommand(
+      "search",
+      "List the records of molfiles, SD files and clear-text files that contain the query "
+      "structure (the first record of the query file), with record number and name; records "
+      "that cannot be read are reported and skipped (exit status 1)");
+  Cmd->add_option("query", Options->QueryFile, "the query structure file")->required();
+  Cmd->add_option("files", Options->Files, "structure files to search")->required();
+  Cmd->add_flag("--bonds", Options->Bonds, "bond types must agree");
+  Cmd->add_flag("--attributes", Options->Attributes,
+                "compute ring/chain attributes of query and structures first, so that ring "
+                "atoms match only ring atoms");
+  Cmd->add_flag("--count", Options->Count, "print only the number of records found");
+  Cmd->add_flag(
+      "--trace", Options->Trace,
+      std::string("append the search trace to ") + SubStrucTraceFile + " in the current directory");
+  Cmd->add_flag("--json", Options->Json,
+                "one JSON report: the matches with the atoms the search marked");
+  return [Options] { return RunSearch(*Options); };
+});
+
+}  // namespace
+}  // namespace orvchem::cli
