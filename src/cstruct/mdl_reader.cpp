@@ -35,6 +35,34 @@ std::string_view NumberStart(std::string_view Field) {
 
 }  // namespace
 
+std::from_chars_result ReadDouble(const char* First, const char* Last, double& Value) {
+  static constexpr double Pow10[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                     1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  const char* P = First;
+  const bool Negative = P < Last && *P == '-';
+  if (Negative) ++P;
+  std::uint64_t Mantissa = 0;
+  int Digits = 0, Places = 0;
+  bool Point = false;
+  for (; P < Last; ++P) {
+    if (*P >= '0' && *P <= '9') {
+      Mantissa = Mantissa * 10 + static_cast<std::uint64_t>(*P - '0');
+      ++Digits;
+      Places += Point ? 1 : 0;
+    } else if (*P == '.' && !Point) {
+      Point = true;
+    } else {
+      break;
+    }
+  }
+  if (Digits == 0 || Digits > 15 || (P < Last && (*P == 'e' || *P == 'E'))) {
+    return std::from_chars(First, Last, Value);
+  }
+  Value = static_cast<double>(Mantissa) / Pow10[Places];
+  if (Negative) Value = -Value;
+  return {P, std::errc()};
+}
+
 int IntField(std::string_view Field) {
   Field = NumberStart(Field);
   int Value = 0;
@@ -51,7 +79,7 @@ double RealField(std::string_view Field) {
     return 0.0;
   }
   double Value = 0.0;
-  const auto [Ptr, Ec] = std::from_chars(Field.data(), Field.data() + Field.size(), Value);
+  const auto [Ptr, Ec] = ReadDouble(Field.data(), Field.data() + Field.size(), Value);
   return Ec == std::errc() ? Value : 0.0;
 }
 

@@ -61,7 +61,7 @@ double TokenCursor::Real() {
     BadNumber();
   }
   double Value = 0.0;
-  const auto [Ptr, Ec] = std::from_chars(Tok.data(), Tok.data() + Tok.size(), Value);
+  const auto [Ptr, Ec] = ReadDouble(Tok.data(), Tok.data() + Tok.size(), Value);
   if (Ec != std::errc() || Ptr != Tok.data() + Tok.size()) BadNumber();
   return Value;
 }

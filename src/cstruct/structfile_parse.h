@@ -4,6 +4,7 @@
 // enumeration and the table access the readers need.
 
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -38,6 +39,11 @@ std::string_view Columns(std::string_view Line, int First, int Last);
 int IntField(std::string_view Field);
 // As IntField for a real (fraction and exponent allowed); 0 also when out of range.
 double RealField(std::string_view Field);
+
+// std::from_chars for a double, with a quick path for the plain decimals that fill
+// structure files ("-1.2345"): up to 15 digits and a point give mantissa / 10^places, one
+// correctly rounded division, so the value is the one from_chars gives.
+std::from_chars_result ReadDouble(const char* First, const char* Last, double& Value);
 
 // ---- tokens, as the text file's ReadInteger and ReadReal take them
 

@@ -187,10 +187,13 @@ std::string ClearText(const TCTab& Tab, bool& Faithful) {
   const std::string Name = OneLine(Tab.StrucName(), Faithful);
   const int N = Tab.NAtoms();
   const std::size_t NameLines = (Name.size() + NameChunk - 1) / NameChunk;
-  std::string Text = "/CONTAB " + std::to_string(NameLines + 2 * static_cast<std::size_t>(N)) +
-                     " " + std::to_string(N) + "\n";
+  std::string Text = "/CONTAB ";
+  Text += std::to_string(NameLines + 2 * static_cast<std::size_t>(N));
+  Text += ' ';
+  AppendLine(Text, std::to_string(N));
   for (std::size_t First = 0; First < Name.size(); First += NameChunk) {
-    AppendLine(Text, " " + Name.substr(First, NameChunk));
+    Text += ' ';
+    AppendLine(Text, std::string_view(Name).substr(First, NameChunk));
   }
   for (int I = 1; I <= N; ++I) {
     const CTElem& AE = AtomOf(Tab, I);
