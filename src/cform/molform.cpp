@@ -10,17 +10,6 @@ bool IsEntryIndex(int idx, int Count) {
 
 }  // namespace
 
-TMolForm::TMolForm(TComponent* AOwner) : TGraphicControl(AOwner) {
-  FBFLeng = 2;
-  FAtNum[1] = 1;
-  FAtWgt[1] = 1;
-  FAtCnt[1] = 2;
-  FAtNum[2] = 8;
-  FAtWgt[2] = 16;
-  FAtCnt[2] = 1;
-  FFormulStr = "H2O";
-}
-
 void TMolForm::Clear() {
   FFormulStr.clear();
   FBFLeng = 0;
@@ -64,22 +53,6 @@ int TMolForm::GetAtCnt(int idx) const {
 
 void TMolForm::SetAtCnt(int idx, int value) {
   if (IsEntryIndex(idx, FBFLeng)) FAtCnt[idx] = static_cast<std::uint8_t>(value);
-}
-
-void TMolForm::SetTransparent(bool Value) {
-  if (Value == FTransparent) return;
-  FTransparent = Value;
-  if (Value)
-    Invalidate();
-  else
-    Paint();
-}
-
-void TMolForm::ShowIt() {
-  if (FTransparent)
-    Invalidate();
-  else
-    Paint();
 }
 
 }  // namespace orvchem

@@ -3,16 +3,39 @@
 // a windowless control.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "cform/formularec.h"
 #include "framework/control.h"
 
 namespace orvchem {
 
+// Which isotope masses the control shows as superscripts before the symbols.
+enum TIsotVisib : std::uint8_t {
+  ivNone,     // never
+  ivSpecial,  // where the mass differs from the element's integer weight
+  ivAlways    // before every drawn entry
+};
+
+// What one repaint drew on its off-screen bitmaps (kept on request, for checking).
+struct TMolFormPaintLog {
+  std::vector<TCanvasLogEntry> Image;      // background and the copy from the text strip
+  std::vector<TCanvasLogEntry> TextStrip;  // the formula in ColorTxt on the background
+  std::vector<TCanvasLogEntry> MaskStrip;  // the same texts, black on white
+};
+
 class TMolForm : public TGraphicControl {
  public:
+  // 120 x 28 pixels, showing water, centred, with isotope masses where they are special.
   explicit TMolForm(TComponent* AOwner);
+
+  // Copies formula, search state and display settings from another TMolForm, then
+  // repaints; font, size, position and events stay. Other sources raise EConvertError.
+  void Assign(TPersistent* Source) override;
+  // Assigns this formula to Dest when Dest is a TMolForm; otherwise EConvertError.
+  void AssignTo(TPersistent* Dest) override;
 
   // Formula text. ScanNextFormPart reads one part (optional mass, symbol, optional count)
   // starting at index and leaves index on the character that ended it, so the next call
@@ -55,11 +78,30 @@ class TMolForm : public TGraphicControl {
   bool FindFormulaExactMass(bool CheckPlausibility);
   bool FindFormulaIntern(bool NominalMode, bool CheckPlausibility);
 
+  // Display. The colour setters paint at once, even on a transparent control; the others
+  // repaint as ShowIt does. Enumeration values outside their type are ignored.
+  TColor ColorBkg() const { return FColorBkg; }
+  void SetColorBkg(TColor Value);
+  TColor ColorTxt() const { return FColorTxt; }
+  void SetColorTxt(TColor Value);
+  TIsotVisib IsotopeVis() const { return FIsotVis; }
+  void SetIsotopeVis(TIsotVisib Value);
+  bool ShowAsText() const { return FShowAsText; }
+  void SetShowAsText(bool Value);
   bool Transparent() const { return FTransparent; }
   void SetTransparent(bool Value);
+  bool UseDeuterium() const { return FUseDeuterium; }
+  void SetUseDeuterium(bool Value);
+  TAlignment Alignment() const { return FAlignment; }
+  void SetAlignment(TAlignment Value);
 
   // Repaints: invalidates when transparent (the parent must draw first), else paints at once.
   void ShowIt();
+
+  // A repaint draws on bitmaps that it frees; with this on, their drawing logs are kept
+  // until the next repaint.
+  void SetKeepPaintLog(bool Value);
+  const TMolFormPaintLog& PaintLog() const;
 
  protected:
   void Paint() override;
@@ -86,7 +128,17 @@ class TMolForm : public TGraphicControl {
   OneBased<std::int32_t, MaxFormEntries> FPermutCnt;
 
   // Display.
+  TColor FColorBkg = clBtnFace;
+  TColor FColorTxt = clBlack;
+  TIsotVisib FIsotVis = ivSpecial;
+  bool FShowAsText = false;
   bool FTransparent = false;
+  bool FUseDeuterium = true;
+  TAlignment FAlignment = taCenter;
+  std::unique_ptr<TMolFormPaintLog> FPaintLog;
+
+  // Painting (molform_paint.cpp).
+  int DrawFormula(TCanvas* TextStrip, TCanvas* MaskStrip, int H);
 };
 
 }  // namespace orvchem

@@ -69,14 +69,19 @@ TEST(MolForm, IndexedSettersKeepElementsInTheTableAndStoreLowBytes) {
   EXPECT_EQ(F.GetAtCnt(2), 255);
 }
 
+// Paints and invalidations since construction (which sizes the control and so
+// invalidates it once).
+int Repaints(const TMolForm& F) {
+  return F.PaintCount() + F.InvalidateCount() - 1;
+}
+
 TEST(MolForm, IndexedAccessorsDoNotRepaint) {
   TMolForm F(nullptr);
   F.SetAtNum(1, 6);
   F.SetAtWgt(1, 13);
   F.SetAtCnt(1, 3);
   F.SetNumAtoms(1);
-  EXPECT_EQ(F.PaintCount(), 0);
-  EXPECT_EQ(F.InvalidateCount(), 0);
+  EXPECT_EQ(Repaints(F), 0);
 }
 
 // An opaque control paints at once; a transparent one asks its parent to redraw first.
@@ -91,9 +96,10 @@ TEST(MolForm, ChangesRepaintOrInvalidateByTransparency) {
   };
   for (const auto& [Name, Change] : Changes) {
     TMolForm Opaque(nullptr);
+    const int Invalidated = Opaque.InvalidateCount();
     Change(Opaque);
     EXPECT_GE(Opaque.PaintCount(), 1) << Name;
-    EXPECT_EQ(Opaque.InvalidateCount(), 0) << Name;
+    EXPECT_EQ(Opaque.InvalidateCount(), Invalidated) << Name;
 
     TMolForm Clear(nullptr);
     Clear.SetTransparent(true);
@@ -106,14 +112,15 @@ TEST(MolForm, ChangesRepaintOrInvalidateByTransparency) {
 
 TEST(MolForm, TransparentInvalidatesWhenSetAndPaintsWhenCleared) {
   TMolForm F(nullptr);
+  const int Invalidated = F.InvalidateCount();
   F.SetTransparent(false);  // unchanged: nothing happens
-  EXPECT_EQ(F.PaintCount() + F.InvalidateCount(), 0);
+  EXPECT_EQ(Repaints(F), 0);
   F.SetTransparent(true);
   EXPECT_TRUE(F.Transparent());
-  EXPECT_EQ(F.InvalidateCount(), 1);
+  EXPECT_EQ(F.InvalidateCount(), Invalidated + 1);
   EXPECT_EQ(F.PaintCount(), 0);
   F.SetTransparent(false);
-  EXPECT_EQ(F.InvalidateCount(), 1);
+  EXPECT_EQ(F.InvalidateCount(), Invalidated + 1);
   EXPECT_EQ(F.PaintCount(), 1);
 }
 
