@@ -2,9 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
+#include <cmath>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "cstruct/structfile.h"
+#include "cstruct/structfile_parse.h"
 #include "structfile_text.h"
 #include "support/textio.h"
 
@@ -208,6 +213,28 @@ TEST_P(MDLReaderTest, LastLineWithoutLineEndIsRead) {
   ASSERT_TRUE(Read(Text));
   EXPECT_EQ(Tab.CheckConnect(2, 1), 2);
   EXPECT_EQ(Tab.GetCoords(2, 1), 800.0f);
+}
+
+TEST(ReadDoubleTest, GivesTheValueFromCharsGives) {
+  std::mt19937_64 Random(7);
+  std::vector<std::string> Texts = {"0",        "-0.0",    ".5",  "5.",     "123456789012345",
+                                    "0.1",      "-1.2345", "1e5", "1.5E-3", "1234567890123456",
+                                    "9.999e307"};
+  for (int I = 0; I < 20000; ++I) {
+    std::string T = std::to_string(Random() % 1000000000000000ULL);
+    T.insert(Random() % (T.size() + 1), ".");
+    if (Random() % 2) T.insert(0, "-");
+    Texts.push_back(T);
+  }
+  for (const std::string& T : Texts) {
+    double Mine = 1, Theirs = 2;
+    const auto A = structfile::ReadDouble(T.data(), T.data() + T.size(), Mine);
+    const auto B = std::from_chars(T.data(), T.data() + T.size(), Theirs);
+    ASSERT_EQ(A.ptr, B.ptr) << T;
+    ASSERT_EQ(A.ec, B.ec) << T;
+    ASSERT_EQ(std::signbit(Mine), std::signbit(Theirs)) << T;
+    ASSERT_EQ(Mine, Theirs) << T;
+  }
 }
 
 }  // namespace
