@@ -1,0 +1,125 @@
+// Drawing structures: each of the readable molecules among the first 500 records of
+// nci5k drawn by the display component into a 300 x 200 image in memory, as the draw
+// command does: the component's own repaint encoded as PNG, and the fitted drawing on an
+// SVG canvas. The "per_molecule" counter is the time for one molecule.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "chemgrph/chemgraph.h"
+#include "cstruct/structfile.h"
+#include "framework/bitmap.h"
+
+namespace orvchem {
+namespace {
+
+constexpr int NRecords = 500;
+
+std::string ReadGzip(const std::string& Path) {
+  std::string Text;
+  FILE* Pipe = ::popen(("gunzip -c '" + Path + "'").c_str(), "r");
+  if (Pipe == nullptr) return Text;
+  char Buffer[1 << 16];
+  for (std::size_t Got; (Got = std::fread(Buffer, 1, sizeof Buffer, Pipe)) > 0;)
+    Text.append(Buffer, Got);
+  ::pclose(Pipe);
+  return Text;
+}
+
+const std::vector<std::unique_ptr<TCTab>>& Molecules() {
+  static const std::vector<std::unique_ptr<TCTab>> List = [] {
+    std::vector<std::unique_ptr<TCTab>> L;
+    TextFile In = TextFile::FromString(ReadGzip(ORV_BENCH_DATA_DIR "/nci5k.sdf.gz"));
+    TProps Props;
+    for (int R = 0; R < NRecords && !In.Eof(); ++R) {
+      auto Tab = std::make_unique<TCTab>(nullptr);
+      if (Tab->ReadFromMDLSDFile(In, Props) && Tab->NAtoms() > 0) L.push_back(std::move(Tab));
+    }
+    return L;
+  }();
+  return List;
+}
+
+std::unique_ptr<TChemGraph> NewGraph() {
+  auto G = std::make_unique<TChemGraph>(nullptr);
+  G->SetSuppressPaint(true);
+  G->SetColorBakG(clWhite);
+  G->SetMolColor(clBlack);
+  G->SetFrameStyle(fsNone);
+  G->SetDispMode(dmHeteroOnly);
+  return G;
+}
+
+void SetPerMolecule(benchmark::State& State, std::size_t N) {
+  State.counters["per_molecule"] =
+      benchmark::Counter(static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+}
+
+// The repaint alone: background, bonds and labels on the off-screen bitmap, copied to the
+// control.
+void BM_Paint(benchmark::State& State) {
+  const auto& Mols = Molecules();
+  if (Mols.empty()) return State.SkipWithError("cannot read nci5k.sdf.gz");
+  auto G = NewGraph();
+  for (auto _ : State) {
+    for (const auto& Tab : Mols) {
+      G->Structure->CopyFrom(Tab.get());
+      G->SetSuppressPaint(false);
+      G->SetSuppressPaint(true);
+    }
+    benchmark::DoNotOptimize(G->Image());
+  }
+  SetPerMolecule(State, Mols.size());
+}
+BENCHMARK(BM_Paint)->Unit(benchmark::kMillisecond);
+
+// The repaint and the PNG file in memory.
+void BM_PNG(benchmark::State& State) {
+  const auto& Mols = Molecules();
+  if (Mols.empty()) return State.SkipWithError("cannot read nci5k.sdf.gz");
+  auto G = NewGraph();
+  std::size_t Bytes = 0;
+  for (auto _ : State) {
+    for (const auto& Tab : Mols) {
+      G->Structure->CopyFrom(Tab.get());
+      G->SetSuppressPaint(false);
+      G->SetSuppressPaint(true);
+      Bytes += G->Image()->SaveToPNG().size();
+    }
+  }
+  benchmark::DoNotOptimize(Bytes);
+  SetPerMolecule(State, Mols.size());
+}
+BENCHMARK(BM_PNG)->Unit(benchmark::kMillisecond);
+
+// The fitted drawing on an SVG canvas, and the SVG file in memory.
+void BM_SVG(benchmark::State& State) {
+  const auto& Mols = Molecules();
+  if (Mols.empty()) return State.SkipWithError("cannot read nci5k.sdf.gz");
+  auto G = NewGraph();
+  std::size_t Bytes = 0;
+  for (auto _ : State) {
+    for (const auto& Tab : Mols) {
+      G->Structure->CopyFrom(Tab.get());
+      TDrawing Drawing(TDrawingFormat::dfSVG, 300, 200);
+      TCanvas* C = Drawing.Canvas();
+      C->Brush()->SetColor(clWhite);
+      C->FillRect(Rect(0, 0, 300, 200));
+      G->ShowMoleculeInABox(C, dmHeteroOnly, 8, 8, 292, 192, 30);
+      Bytes += Drawing.Finish().size();
+    }
+  }
+  benchmark::DoNotOptimize(Bytes);
+  SetPerMolecule(State, Mols.size());
+}
+BENCHMARK(BM_SVG)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace orvchem
+
+BENCHMARK_MAIN();

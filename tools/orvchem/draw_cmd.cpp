@@ -1,0 +1,397 @@
+// orvchem draw: a structure diagram of a molfile or of SD file records, as PNG, SVG or PDF.
+//
+// PNG images are the display component's own repaint; SVG and PDF drawings are the same
+// structure fitted into the same box by ShowMoleculeInABox on a vector canvas. Options
+// that change how one molecule looks (colours now, highlighted rings or chains later) are
+// steps of MoleculeSteps, run on each molecule after it is loaded and before it is drawn.
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <functional>
+#include <iostream>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "chemgrph/chemgraph.h"
+#include "cli_util.h"
+#include "command.h"
+#include "framework/bitmap.h"
+#include "framework/errors.h"
+#include "record_reader.h"
+
+namespace orvchem::cli {
+namespace {
+
+constexpr int MaxImageSide = 32767;
+constexpr int Margin = 8;     // round the structure, as the component's repaint keeps it
+constexpr int NameBand = 20;  // below each grid cell, for the structure's name
+constexpr TColor Background = clWhite;
+constexpr TColor StructureColor = clBlack;
+
+struct DrawOptions {
+  std::string File;
+  std::string Output;
+  int Record = 1;
+  std::string Mode = "hetero";
+  std::string Size = "300x200";
+  int MaxBondLength = 30;
+  std::string Frame = "none";
+  std::vector<std::string> AtomColors;
+  bool Mono = false;
+  std::string Grid;
+};
+
+// One change made to every molecule after it is read, before it is drawn. Returns an
+// error text for a bad argument (an atom that the molecule does not have), else empty.
+using MoleculeStep = std::function<std::string(TChemGraph& Graph)>;
+
+// Everything the arguments say, checked and converted.
+struct DrawPlan {
+  TDrawingFormat Format = TDrawingFormat::dfPNG;
+  TCGDispMode Mode = dmHeteroOnly;
+  int Width = 300;
+  int Height = 200;
+  TFrameStyle Frame = fsNone;
+  int Cols = 1;
+  int Rows = 1;
+  bool Grid = false;
+  std::vector<MoleculeStep> MoleculeSteps;
+};
+
+// "300x200" as two whole numbers, each 1..Max.
+bool ParsePair(std::string_view Text, int Max, int& A, int& B) {
+  const std::size_t X = Text.find('x');
+  if (X == std::string_view::npos) return false;
+  std::int32_t First = 0, Second = 0;
+  if (!ParseInt32(Text.substr(0, X), First) || !ParseInt32(Text.substr(X + 1), Second))
+    return false;
+  if (First < 1 || Second < 1 || First > Max || Second > Max) return false;
+  A = First;
+  B = Second;
+  return true;
+}
+
+// "#RRGGBB" as a plain colour.
+bool ParseHexColor(std::string_view Text, TColor& Color) {
+  if (Text.size() != 7 || Text[0] != '#') return false;
+  unsigned Value = 0;
+  for (char C : Text.substr(1)) {
+    const int Digit = C >= '0' && C <= '9'   ? C - '0'
+                      : C >= 'a' && C <= 'f' ? C - 'a' + 10
+                      : C >= 'A' && C <= 'F' ? C - 'A' + 10
+                                             : -1;
+    if (Digit < 0) return false;
+    Value = Value * 16 + static_cast<unsigned>(Digit);
+  }
+  Color = RGBColor(static_cast<int>(Value >> 16), static_cast<int>(Value >> 8),
+                   static_cast<int>(Value));
+  return true;
+}
+
+// Label colours of the common hetero atoms, dark enough to read on white.
+TColor ElementColor(int AtNum) {
+  switch (AtNum) {
+    case 7:
+      return RGBColor(30, 60, 220);  // N
+    case 8:
+      return RGBColor(215, 0, 0);  // O
+    case 9:                        // F
+    case 17:
+      return RGBColor(0, 140, 0);  // Cl
+    case 15:
+      return RGBColor(220, 110, 0);  // P
+    case 16:
+      return RGBColor(170, 130, 0);  // S
+    case 35:
+      return RGBColor(150, 40, 40);  // Br
+    case 53:
+      return RGBColor(120, 0, 160);  // I
+    default:
+      return StructureColor;
+  }
+}
+
+void ColorByElement(TChemGraph& G) {
+  for (int I = 1; I <= G.Structure->NAtoms(); ++I) {
+    const TColor Color = ElementColor(G.Structure->GetAtNum(I));
+    if (Color != StructureColor) G.SetAtColor(I, Color);
+  }
+}
+
+// Molfiles count y upwards, the screen downwards: turned over so that the drawing is not
+// the mirror image of what other programs show. The readers put the smallest y at 0, so
+// the turned y stay within 0 and the largest y.
+void TurnYUp(TCTab& Tab) {
+  float MaxY = 0;
+  for (int I = 1; I <= Tab.NAtoms(); ++I) MaxY = std::max(MaxY, Tab.GetCoords(I, 2));
+  for (int I = 1; I <= Tab.NAtoms(); ++I) Tab.SetCoords(I, 2, MaxY - Tab.GetCoords(I, 2));
+}
+
+std::string ParsePlan(const DrawOptions& O, DrawPlan& Plan) {
+  std::string Ext = O.Output.substr(std::min(O.Output.size(), O.Output.rfind('.') + 1));
+  std::transform(Ext.begin(), Ext.end(), Ext.begin(),
+                 [](unsigned char C) { return std::tolower(C); });
+  if (Ext == "png")
+    Plan.Format = TDrawingFormat::dfPNG;
+  else if (Ext == "svg")
+    Plan.Format = TDrawingFormat::dfSVG;
+  else if (Ext == "pdf")
+    Plan.Format = TDrawingFormat::dfPDF;
+  else
+    return "-o must name a .png, .svg or .pdf file, not " + O.Output;
+
+  const std::pair<const char*, TCGDispMode> Modes[] = {{"skeleton", dmSkeleton},
+                                                       {"hetero", dmHeteroOnly},
+                                                       {"all", dmAllAtoms},
+                                                       {"numbers", dmNumbers}};
+  const auto M = std::find_if(std::begin(Modes), std::end(Modes),
+                              [&](const auto& P) { return O.Mode == P.first; });
+  if (M == std::end(Modes)) return "--mode must be skeleton, hetero, all or numbers, not " + O.Mode;
+  Plan.Mode = M->second;
+
+  if (!ParsePair(O.Size, MaxImageSide, Plan.Width, Plan.Height))
+    return "--size must be WIDTHxHEIGHT in pixels, 1 to 32767 each, not " + O.Size;
+
+  const char* const Frames[] = {"none",     "simple",   "lowered", "raised",
+                                "embossed", "engraved", "inset"};
+  const auto F = std::find(std::begin(Frames), std::end(Frames), O.Frame);
+  if (F == std::end(Frames))
+    return "--frame must be none, simple, lowered, raised, embossed, engraved or inset, not " +
+           O.Frame;
+  Plan.Frame = static_cast<TFrameStyle>(F - std::begin(Frames));
+  if (Plan.Frame != fsNone && Plan.Format != TDrawingFormat::dfPNG)
+    return "--frame is drawn by the component's own repaint, so only in PNG images";
+
+  if (O.Record < 1) return "--record must be 1 or more";
+  if (!O.Grid.empty()) {
+    if (!ParsePair(O.Grid, MaxImageSide, Plan.Cols, Plan.Rows))
+      return "--grid must be COLSxROWS, not " + O.Grid;
+    Plan.Grid = true;
+    if (static_cast<long long>(Plan.Cols) * Plan.Width > MaxImageSide ||
+        static_cast<long long>(Plan.Rows) * (Plan.Height + NameBand) > MaxImageSide)
+      return "--grid and --size make an image wider or higher than 32767 pixels";
+  }
+
+  if (!O.Mono)
+    Plan.MoleculeSteps.emplace_back([](TChemGraph& G) {
+      ColorByElement(G);
+      return std::string();
+    });
+  for (const std::string& Spec : O.AtomColors) {
+    const std::size_t Eq = Spec.find('=');
+    std::int32_t AtIx = 0;
+    TColor Color = 0;
+    if (Eq == std::string::npos || !ParseInt32(std::string_view(Spec).substr(0, Eq), AtIx) ||
+        AtIx < 1 || !ParseHexColor(std::string_view(Spec).substr(Eq + 1), Color))
+      return "--color-atom must be ATOM=#RRGGBB with an atom number from 1, not " + Spec;
+    Plan.MoleculeSteps.emplace_back([AtIx, Color, Spec, Grid = Plan.Grid](TChemGraph& G) {
+      // A grid colours the atom in every molecule that has it.
+      if (AtIx > G.Structure->NAtoms())
+        return Grid ? std::string()
+                    : "--color-atom " + Spec + ": the structure has " +
+                          std::to_string(G.Structure->NAtoms()) + " atoms";
+      G.SetAtColor(AtIx, Color);
+      return std::string();
+    });
+  }
+  return {};
+}
+
+// A component sized and styled for one image or grid cell; painting stays off until the
+// molecule is ready.
+std::unique_ptr<TChemGraph> NewGraph(const DrawPlan& Plan, const DrawOptions& O) {
+  auto G = std::make_unique<TChemGraph>(nullptr);
+  G->SetSuppressPaint(true);
+  G->SetWidth(Plan.Width);
+  G->SetHeight(Plan.Height);
+  G->SetColorBakG(Background);
+  G->SetMolColor(StructureColor);
+  G->SetDispMode(Plan.Mode);
+  G->SetFrameStyle(Plan.Frame);
+  G->SetMaxbondleng(O.MaxBondLength);
+  return G;
+}
+
+// Readies the loaded molecule; returns the error of a step that could not apply.
+std::string PrepareMolecule(const DrawPlan& Plan, TChemGraph& G) {
+  TurnYUp(*G.Structure);
+  for (const MoleculeStep& Step : Plan.MoleculeSteps) {
+    std::string Error = Step(G);
+    if (!Error.empty()) return Error;
+  }
+  return {};
+}
+
+// Draws the component's molecule with its top-left corner at (X, Y): the component's own
+// repaint copied in for PNG, the fitted drawing for the vector formats.
+void DrawMolecule(const DrawPlan& Plan, const DrawOptions& O, TChemGraph& G, TCanvas* Canvas, int X,
+                  int Y) {
+  if (Plan.Format == TDrawingFormat::dfPNG) {
+    G.SetSuppressPaint(false);
+    G.SetSuppressPaint(true);
+    Canvas->Draw(X, Y, G.Image());
+  } else if (G.Structure->NAtoms() > 0) {
+    G.ShowMoleculeInABox(Canvas, Plan.Mode, X + Margin, Y + Margin, X + Plan.Width - Margin,
+                         Y + Plan.Height - Margin, O.MaxBondLength);
+  }
+}
+
+void FillBackground(TCanvas* Canvas, int W, int H) {
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->Brush()->SetColor(Background);
+  Canvas->FillRect(Rect(0, 0, W, H));
+}
+
+// The text centred in the band below a grid cell, cut to the cell's width.
+void DrawCaption(TCanvas* Canvas, const std::string& Text, int X, int Y, int W, TColor Color) {
+  TFont* Font = Canvas->Font();
+  Font->SetName("Arial");
+  Font->SetSize(9);
+  Font->SetStyle({});
+  Font->SetColor(Color);
+  Canvas->Brush()->SetStyle(bsClear);
+  std::string Shown = Text;
+  while (!Shown.empty() && Canvas->TextWidth(Shown) > W - 4) Shown.pop_back();
+  const TSize Extent = Canvas->TextExtent(Shown);
+  Canvas->TextOut(X + (W - Extent.cx) / 2, Y + (NameBand - Extent.cy) / 2, Shown);
+}
+
+int Fail(const std::string& Message) {
+  std::cerr << "orvchem: " << Message << '\n';
+  return kExitFailed;
+}
+
+// Writes beside the target and renames, so that no half-written image is ever left.
+// Returns the exit status.
+int WriteAtomically(const std::string& Path, const std::string& Bytes) {
+  std::string Temp = Path + ".XXXXXX";
+  const int Fd = ::mkstemp(Temp.data());
+  if (Fd < 0) return Fail(Path + ": " + IOErrorText(IOErrorCodeFromErrno(errno, true)));
+  // mkstemp makes the file private; the image gets the permissions of any new file.
+  const mode_t Mask = ::umask(0);
+  ::umask(Mask);
+  ::fchmod(Fd, 0666 & ~Mask);
+  ::close(Fd);
+  try {
+    WriteBytesToFile(Temp, Bytes);
+  } catch (const EInOutError& E) {
+    std::remove(Temp.c_str());
+    return Fail(Path + ": " + IOErrorText(E.ErrorCode));
+  }
+  if (std::rename(Temp.c_str(), Path.c_str()) != 0) {
+    const int Err = errno;
+    std::remove(Temp.c_str());
+    return Fail(Path + ": " + IOErrorText(IOErrorCodeFromErrno(Err, true)));
+  }
+  return kExitOk;
+}
+
+int DrawOne(const DrawOptions& O, const DrawPlan& Plan) {
+  std::unique_ptr<TChemGraph> G = NewGraph(Plan, O);
+  RecordReader Reader(O.File, std::nullopt);
+  Record R;
+  int Seen = 0;
+  bool Found = false;
+  while (!Found && Reader.Next(*G->Structure, R)) {
+    Seen = R.Number;
+    Found = R.Number == O.Record;
+  }
+  if (!Found)
+    return Fail(O.File + ": record " + std::to_string(O.Record) + " not found: the file holds " +
+                std::to_string(Seen) + " record" + (Seen == 1 ? "" : "s"));
+  if (!R.Ok) return Fail(ProblemLine(O.File, R));
+  const std::string StepError = PrepareMolecule(Plan, *G);
+  if (!StepError.empty()) return ReportBadArgument(StepError);
+
+  TDrawing Drawing(Plan.Format, Plan.Width, Plan.Height);
+  FillBackground(Drawing.Canvas(), Plan.Width, Plan.Height);
+  DrawMolecule(Plan, O, *G, Drawing.Canvas(), 0, 0);
+  return WriteAtomically(O.Output, Drawing.Finish());
+}
+
+// Records from --record on, one per cell, row by row; a record that cannot be read is
+// reported and its cell says so, and the image is still written.
+int DrawGrid(const DrawOptions& O, const DrawPlan& Plan) {
+  const int CellH = Plan.Height + NameBand;
+  const int W = Plan.Cols * Plan.Width, H = Plan.Rows * CellH;
+  TDrawing Drawing(Plan.Format, W, H);
+  TCanvas* Canvas = Drawing.Canvas();
+  FillBackground(Canvas, W, H);
+  std::unique_ptr<TChemGraph> G = NewGraph(Plan, O);
+  RecordReader Reader(O.File, std::nullopt);
+  Record R;
+  const int Cells = Plan.Cols * Plan.Rows;
+  int Cell = 0, Seen = 0;
+  bool AllOk = true;
+  while (Cell < Cells && Reader.Next(*G->Structure, R)) {
+    Seen = R.Number;
+    if (R.Number < O.Record) continue;
+    const int X = (Cell % Plan.Cols) * Plan.Width, Y = (Cell / Plan.Cols) * CellH;
+    ++Cell;
+    if (!R.Ok) {
+      std::cerr << "orvchem: " << ProblemLine(O.File, R) << '\n';
+      AllOk = false;
+      DrawCaption(Canvas, "record " + std::to_string(R.Number) + ": not read", X,
+                  Y + Plan.Height / 2, Plan.Width, clRed);
+      continue;
+    }
+    PrepareMolecule(Plan, *G);  // in a grid every step applies where it can
+    DrawMolecule(Plan, O, *G, Canvas, X, Y);
+    DrawCaption(Canvas, G->Structure->StrucName(), X, Y + Plan.Height, Plan.Width, StructureColor);
+  }
+  if (Cell == 0)
+    return Fail(O.File + ": record " + std::to_string(O.Record) + " not found: the file holds " +
+                std::to_string(Seen) + " record" + (Seen == 1 ? "" : "s"));
+  const int Status = WriteAtomically(O.Output, Drawing.Finish());
+  return Status != kExitOk ? Status : AllOk ? kExitOk : kExitFailed;
+}
+
+int RunDraw(const DrawOptions& O) {
+  DrawPlan Plan;
+  const std::string Error = ParsePlan(O, Plan);
+  if (!Error.empty()) return ReportBadArgument(Error);
+  try {
+    return Plan.Grid ? DrawGrid(O, Plan) : DrawOne(O, Plan);
+  } catch (const EInOutError& E) {
+    return Fail(O.File + ": " + IOErrorText(E.ErrorCode));
+  }
+}
+
+const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
+  auto O = std::make_shared<DrawOptions>();
+  CLI::App* Cmd = App.add_subcommand(
+      "draw",
+      "Draw the structure of a molfile, or of a record of an SD file, as a PNG, SVG or PDF "
+      "image; with --grid, many records of an SD file in one image, each with its name");
+  Cmd->add_option("file", O->File, "molfile or SD file")->required();
+  Cmd->add_option("-o,--output", O->Output, "image file: .png, .svg or .pdf")->required();
+  Cmd->add_option("--record", O->Record, "record of an SD file to draw (first cell of a grid)")
+      ->default_val(1);
+  Cmd->add_option("--mode", O->Mode,
+                  "labels: skeleton (charged and lone atoms), hetero (atoms other than carbon), "
+                  "all, numbers (atom indices)")
+      ->default_val("hetero");
+  Cmd->add_option("--size", O->Size, "image (or grid cell) size WIDTHxHEIGHT in pixels")
+      ->default_val("300x200");
+  Cmd->add_option("--max-bond-length", O->MaxBondLength,
+                  "longest mean bond in pixels; 0 fills the image")
+      ->default_val(30);
+  Cmd->add_option("--frame", O->Frame,
+                  "frame of PNG images: none, simple, lowered, raised, embossed, engraved, inset")
+      ->default_val("none");
+  Cmd->add_option("--color-atom", O->AtomColors,
+                  "label colour of one atom, ATOM=#RRGGBB (repeatable)");
+  Cmd->add_flag("--mono", O->Mono, "all labels in the structure colour, none by element");
+  Cmd->add_option("--grid", O->Grid, "COLSxROWS records of an SD file in one image");
+  return [O] { return RunDraw(*O); };
+});
+
+}  // namespace
+}  // namespace orvchem::cli
