@@ -42,93 +42,10 @@ void operator delete(void* P, std::size_t) noexcept {
 namespace orvchem {
 namespace {
 
-struct QueryText {
-  const char* Name;
-  const char* MolBlock;
-};
-
-// Molfiles as drawn by hand: benzene with alternating bonds, carboxylic acid C(=O)O,
-// cyclohexane, chlorobenzene (alternating bonds), amide O=C-N.
-const QueryText Queries[] = {
-    {"benzene", R"(benzene
-
- 
-  6  6  0  0  0  0  0  0  0  0999 V2000
-    0.0000    1.5000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
-   -1.2990    0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
-   -1.2990   -0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
-    0.0000   -1.5000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
-    1.2990   -0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
-    1.2990    0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
-  1  2  2  0
-  2  3  1  0
-  3  4  2  0
-  4  5  1  0
-  5  6  2  0
-  6  1  1  0
-M  END
-)"},
-    {"carboxylic_acid", R"(carboxylic acid
-
- 
-  3  2  0  0  0  0  0  0  0  0999 V2000
-    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
-    1.2990    0.7500    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0
-    0.0000   -1.5000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0
-  1  2  2  0
-  1  3  1  0
-M  END
-)"},
-    {"cyclohexane", R"(cyclohexane
-
- 
-  6  6  0  0  0  0  0  0  0  0999 V2000
-    0.0000    1.5000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
-   -1.2990    0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
-   -1.2990   -0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
-    0.0000   -1.5000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
-    1.2990   -0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
-    1.2990    0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
-  1  2  1  0
-  2  3  1  0
-  3  4  1  0
-  4  5  1  0
-  5  6  1  0
-  6  1  1  0
-M  END
-)"},
-    {"chlorobenzene", R"(chlorobenzene
-
- 
-  7  7  0  0  0  0  0  0  0  0999 V2000
-    0.0000    1.5000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
-   -1.2990    0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
-   -1.2990   -0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
-    0.0000   -1.5000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
-    1.2990   -0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
-    1.2990    0.7500    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
-    0.0000    3.0000    0.0000 Cl  0  0  0  0  0  0  0  0  0  0  0  0
-  1  2  2  0
-  2  3  1  0
-  3  4  2  0
-  4  5  1  0
-  5  6  2  0
-  6  1  1  0
-  1  7  1  0
-M  END
-)"},
-    {"amide", R"(amide
-
- 
-  3  2  0  0  0  0  0  0  0  0999 V2000
-    0.0000    1.5000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0
-    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
-    1.2990   -0.7500    0.0000 N   0  0  0  0  0  0  0  0  0  0  0  0
-  1  2  2  0
-  2  3  1  0
-M  END
-)"},
-};
+// The query molfiles of the tool's tests: benzene drawn with alternating bonds, carboxylic
+// acid C(=O)O, cyclohexane, chlorobenzene (alternating bonds), amide O=C-N.
+const char* const Queries[] = {"benzene", "carboxylic_acid", "cyclohexane", "chlorobenzene",
+                               "amide"};
 constexpr int NQueries = sizeof Queries / sizeof Queries[0];
 
 std::string ReadGzip(const std::string& Path) {
@@ -157,9 +74,10 @@ const Library& Data() {
       auto Tab = std::make_unique<TCTab>(nullptr);
       if (Tab->ReadFromMDLSDFile(In, Props)) L.Structures.push_back(std::move(Tab));
     }
-    for (const QueryText& Q : Queries) {
+    for (const char* Name : Queries) {
       auto Tab = std::make_unique<TCTab>(nullptr);
-      TextFile QIn = TextFile::FromString(Q.MolBlock);
+      TextFile QIn = TextFile::OpenRead(std::string(ORV_BENCH_DATA_DIR) +
+                                        "/../../tests/data/query_" + Name + ".mol");
       Tab->ReadFromMDLMolFile(QIn);
       L.QueryTabs.push_back(std::move(Tab));
     }
@@ -195,7 +113,7 @@ void BM_ScreenTraceOff(benchmark::State& State) {
   const int Q = static_cast<int>(State.range(0));
   const int First = Q == NQueries ? 0 : Q, Last = Q == NQueries ? NQueries - 1 : Q;
   const bool CompareBonds = State.range(1) != 0;
-  State.SetLabel(Q == NQueries ? "all five" : Queries[Q].Name);
+  State.SetLabel(Q == NQueries ? "all five" : Queries[Q]);
   int Hits = 0;
   const long long AllocationsBefore = Allocations;
   for (auto _ : State) {

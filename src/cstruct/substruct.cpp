@@ -235,12 +235,10 @@ class TSubStrucSearch {
     return 0;
   }
 
+  // Every pair leaves the path as its call returns, so between anchor pairs the path and
+  // its flags are already empty; only the marks carry over from the previous anchor.
   void Reset() {
     Depth = 0;
-    PathQueryAtom = {};
-    PathAtom = {};
-    QueryOnPath = {};
-    AtomOnPath = {};
     MatchedAtoms = {};
   }
 
