@@ -54,32 +54,19 @@ std::unique_ptr<TChemGraph> NewGraph() {
   return G;
 }
 
-void SetPerMolecule(benchmark::State& State, std::size_t N) {
+// Time per molecule, and the mean size of the files made.
+void SetPerMolecule(benchmark::State& State, std::size_t N, std::size_t Bytes) {
   State.counters["per_molecule"] =
       benchmark::Counter(static_cast<double>(N), benchmark::Counter::kIsIterationInvariantRate |
                                                      benchmark::Counter::kInvert);
+  State.counters["molecules"] = static_cast<double>(N);
+  State.counters["bytes"] = static_cast<double>(Bytes) /
+                            (static_cast<double>(N) * static_cast<double>(State.iterations()));
 }
 
-// The repaint alone: background, bonds and labels on the off-screen bitmap, copied to the
-// control.
-void BM_Paint(benchmark::State& State) {
-  const auto& Mols = Molecules();
-  if (Mols.empty()) return State.SkipWithError("cannot read nci5k.sdf.gz");
-  auto G = NewGraph();
-  for (auto _ : State) {
-    for (const auto& Tab : Mols) {
-      G->Structure->CopyFrom(Tab.get());
-      G->SetSuppressPaint(false);
-      G->SetSuppressPaint(true);
-    }
-    benchmark::DoNotOptimize(G->Image());
-  }
-  SetPerMolecule(State, Mols.size());
-}
-BENCHMARK(BM_Paint)->Unit(benchmark::kMillisecond);
-
-// The repaint and the PNG file in memory.
-void BM_PNG(benchmark::State& State) {
+// The repaint (background, bonds and labels on the off-screen bitmap, copied to the
+// control), and with Encode the PNG file in memory as well.
+void PaintEach(benchmark::State& State, bool Encode) {
   const auto& Mols = Molecules();
   if (Mols.empty()) return State.SkipWithError("cannot read nci5k.sdf.gz");
   auto G = NewGraph();
@@ -89,11 +76,20 @@ void BM_PNG(benchmark::State& State) {
       G->Structure->CopyFrom(Tab.get());
       G->SetSuppressPaint(false);
       G->SetSuppressPaint(true);
-      Bytes += G->Image()->SaveToPNG().size();
+      if (Encode) Bytes += G->Image()->SaveToPNG().size();
     }
   }
   benchmark::DoNotOptimize(Bytes);
-  SetPerMolecule(State, Mols.size());
+  SetPerMolecule(State, Mols.size(), Bytes);
+}
+
+void BM_Paint(benchmark::State& State) {
+  PaintEach(State, false);
+}
+BENCHMARK(BM_Paint)->Unit(benchmark::kMillisecond);
+
+void BM_PNG(benchmark::State& State) {
+  PaintEach(State, true);
 }
 BENCHMARK(BM_PNG)->Unit(benchmark::kMillisecond);
 
@@ -115,7 +111,7 @@ void BM_SVG(benchmark::State& State) {
     }
   }
   benchmark::DoNotOptimize(Bytes);
-  SetPerMolecule(State, Mols.size());
+  SetPerMolecule(State, Mols.size(), Bytes);
 }
 BENCHMARK(BM_SVG)->Unit(benchmark::kMillisecond);
 
