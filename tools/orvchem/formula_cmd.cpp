@@ -1,8 +1,14 @@
 // orvchem formula: parse formula texts, show their entries, both written forms, the three
-// weights, and optionally how each compares with another formula.
+// weights, and optionally how each compares with another formula; with -o, draw the
+// formula as the formula control shows it, into a PNG image.
+
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,14 +17,32 @@
 #include "cli_util.h"
 #include "command.h"
 #include "formula_cli.h"
+#include "framework/errors.h"
 
 namespace orvchem::cli {
 namespace {
+
+// Wide enough for 20 entries in a large font; bitmaps hold 32767 pixels a side and the
+// control's strips are twice its width.
+constexpr int MaxImageWidth = 16383;
+// Pixels added to the drawn width of a formula when the image is made to fit it.
+constexpr int AutoWidthMargin = 6;
 
 struct FormulaOptions {
   std::vector<std::string> Texts;
   std::string Compare;  // empty: no comparison
   bool Json = false;
+  // Drawing (with -o only).
+  std::string Output;  // empty: no image
+  std::string Isotopes = "special";
+  std::string Align = "center";
+  bool Transparent = false;
+  bool AsText = false;
+  int Width = 0;  // 0: as wide as the formula
+  int FontSize = 10;
+  std::string FontName = "Arial";
+  std::string TextColor = "000000";
+  std::string Background;  // empty: the control's own (button face)
 };
 
 // The comparison code as a word for JSON and as a phrase for people.
@@ -84,7 +108,101 @@ void PrintFormula(const std::string& Text, const TMolForm& Form, const TMolForm*
               << '\n';
 }
 
+// "RRGGBB" or "#RRGGBB" as a colour; false for anything else.
+bool ParseHexColor(std::string Text, TColor& Color) {
+  if (!Text.empty() && Text.front() == '#') Text.erase(0, 1);
+  if (Text.size() != 6 || Text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+    return false;
+  const unsigned long RGB = std::stoul(Text, nullptr, 16);
+  Color = RGBColor(int(RGB >> 16), int(RGB >> 8), int(RGB));
+  return true;
+}
+
+// The control's own repaint as the host runs it: processes invalidations (a transparent
+// control, or a height that followed the font) until the control is drawn and settled.
+void Settle(TMolForm& Form) {
+  Form.Repaint();
+  for (int Round = 0; Round < 3 && Form.Invalidated(); ++Round) Form.Update();
+}
+
+// Right edge of what the last repaint drew on its text strip.
+int DrawnRight(const TMolForm& Form) {
+  int Right = 0;
+  for (const TCanvasLogEntry& E : Form.PaintLog().TextStrip)
+    if (E.Op == TCanvasOp::coText) Right = std::max(Right, E.Bounds.Right);
+  return Right;
+}
+
+int Fail(const std::string& Message) {
+  std::cerr << "orvchem: " << Message << '\n';
+  return kExitFailed;
+}
+
+// Writes beside the target and renames into place: no half-written image is ever left.
+int WriteFileAtomically(const std::string& Path, const std::string& Bytes) {
+  std::string Temp = Path + ".XXXXXX";
+  const int Fd = ::mkstemp(Temp.data());
+  if (Fd < 0) return Fail(Path + ": " + IOErrorText(IOErrorCodeFromErrno(errno, true)));
+  ::close(Fd);
+  try {
+    WriteBytesToFile(Temp, Bytes);
+  } catch (const EInOutError& E) {
+    std::remove(Temp.c_str());
+    return Fail(Path + ": " + IOErrorText(E.ErrorCode));
+  }
+  if (std::rename(Temp.c_str(), Path.c_str()) != 0) {
+    const int Err = errno;
+    std::remove(Temp.c_str());
+    return Fail(Path + ": " + IOErrorText(IOErrorCodeFromErrno(Err, true)));
+  }
+  return kExitOk;
+}
+
+// Draws the formula through the control and writes the control's area as a PNG image.
+int DrawFormulaImage(const FormulaOptions& O) {
+  static const std::map<std::string, TIsotVisib> Isotopes = {
+      {"none", ivNone}, {"special", ivSpecial}, {"always", ivAlways}};
+  static const std::map<std::string, TAlignment> Aligns = {
+      {"left", taLeftJustify}, {"right", taRightJustify}, {"center", taCenter}};
+  if (O.Texts.size() != 1) return ReportBadArgument("-o draws one formula; give exactly one");
+  TColor TextColor = clBlack, Background = clBtnFace;
+  if (!ParseHexColor(O.TextColor, TextColor))
+    return ReportBadArgument("--text-color: '" + O.TextColor + "' is no RRGGBB colour");
+  if (!O.Background.empty() && !ParseHexColor(O.Background, Background))
+    return ReportBadArgument("--background: '" + O.Background + "' is no RRGGBB colour");
+
+  TMolForm Form(nullptr);
+  Form.Font()->SetName(O.FontName);
+  Form.Font()->SetSize(O.FontSize);
+  Form.SetColorTxt(TextColor);
+  Form.SetColorBkg(Background);
+  // What shows through a transparent control: the same colour as an opaque one's.
+  Form.SetParentBackgroundColor(Background);
+  Form.SetIsotopeVis(Isotopes.at(O.Isotopes));
+  Form.SetAlignment(Aligns.at(O.Align));
+  Form.SetShowAsText(O.AsText);
+  Form.SetMolFormula(O.Texts.front());
+  if (Form.GetNumAtoms() == 0 && !O.AsText)
+    return Fail("formula \"" + O.Texts.front() + "\": no entries could be read; nothing drawn");
+  Form.SetTransparent(O.Transparent);
+  if (O.Width > 0) {
+    Form.SetWidth(O.Width);
+  } else {
+    // First draw to measure the formula; the second fits it with a small margin.
+    Form.SetWidth(MaxImageWidth);
+    Form.SetKeepPaintLog(true);
+    Settle(Form);
+    Form.SetWidth(DrawnRight(Form) + AutoWidthMargin);
+  }
+  Settle(Form);
+  return WriteFileAtomically(O.Output, Form.Image()->SaveToPNG());
+}
+
 int RunFormula(const FormulaOptions& Options) {
+  if (!Options.Output.empty()) {
+    const int Status = DrawFormulaImage(Options);
+    if (Status != kExitOk) return Status;
+  }
   std::unique_ptr<TMolForm> Other;
   if (!Options.Compare.empty()) {
     Other = std::make_unique<TMolForm>(nullptr);
@@ -112,6 +230,30 @@ const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
       ->required();
   Cmd->add_option("--compare", Options->Compare, "compare each formula with this one");
   Cmd->add_flag("--json", Options->Json, "write the results as JSON");
+  CLI::Option* Output =
+      Cmd->add_option("-o,--output", Options->Output, "draw the formula into this PNG image");
+  Cmd->add_option("--isotopes", Options->Isotopes,
+                  "isotope masses shown: none, special (default: where not the usual), always")
+      ->check(CLI::IsMember({"none", "special", "always"}));
+  Cmd->add_option("--align", Options->Align, "left, right or center (default) in the image")
+      ->check(CLI::IsMember({"left", "right", "center"}));
+  Cmd->add_flag("--transparent", Options->Transparent,
+                "draw only the glyphs over the background (the control's transparent mode)");
+  Cmd->add_flag("--as-text", Options->AsText, "show the text as typed, without subscripts");
+  Cmd->add_option("--width", Options->Width,
+                  "image width in pixels (default: as wide as the formula); the height "
+                  "follows the font")
+      ->check(CLI::Range(1, MaxImageWidth));
+  Cmd->add_option("--font-size", Options->FontSize, "font size in points (default 10)")
+      ->check(CLI::Range(4, 200));
+  Cmd->add_option("--font", Options->FontName, "font family (default Arial)");
+  Cmd->add_option("--text-color", Options->TextColor, "RRGGBB colour of the text (default black)");
+  Cmd->add_option("--background", Options->Background,
+                  "RRGGBB background colour (default: the button face grey)");
+  // The drawing options mean nothing without an image to draw.
+  for (const char* Name : {"--isotopes", "--align", "--transparent", "--as-text", "--width",
+                           "--font-size", "--font", "--text-color", "--background"})
+    Cmd->get_option(Name)->needs(Output);
   return [Options] { return RunFormula(*Options); };
 });
 
