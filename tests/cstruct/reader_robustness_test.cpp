@@ -11,6 +11,7 @@
 #include "builder.h"
 #include "cstruct/structfile.h"
 #include "framework/errors.h"
+#include "structfile_text.h"
 
 namespace orvchem {
 namespace {
@@ -87,16 +88,7 @@ void ReadWithEveryReader(const std::string& Text) {
 std::vector<std::string> GoodRecords() {
   TCTab Tab(nullptr);
   EXPECT_TRUE(test::BuildCTab(Tab, "C C C C C C N+ O O-", "1:2 2:3 3:4 4:5 5:6 6:1 1-7 7=8 7-9",
-                              {{0, 0, 0},
-                               {1, 0, 0},
-                               {2, 1, 0},
-                               {3, 0, 0},
-                               {4, 1, 0},
-                               {5, 0, 0},
-                               {6, 1, 0},
-                               {7, 0, 0},
-                               {8, 1, 0},
-                               {9, 0, 0}}));
+                              test::ZigZag(10)));
   Tab.SetStrucName("nitrobenzene");
   TextFile Mol = TextFile::InMemory();
   Tab.WriteToMDLMolFile(Mol, "AB", "orvchem", 1, "");

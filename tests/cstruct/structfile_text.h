@@ -2,9 +2,11 @@
 // MDL lines for reader tests, each field in its columns:
 //   Mol("name", {Atom(0, 0, 0, "C"), Atom(1.5, 0, 0, "O", 0, 5)}, {Bond(1, 2, 1)})
 
+#include <array>
 #include <cstdio>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 namespace orvchem::test {
 
@@ -39,6 +41,14 @@ inline std::string CTab(std::initializer_list<std::string> Atoms,
 inline std::string Mol(const std::string& Name, std::initializer_list<std::string> Atoms,
                        std::initializer_list<std::string> Bonds) {
   return Name + "\n  test\n\n" + CTab(Atoms, Bonds) + "M  END\n";
+}
+
+// Coordinates of N atoms on a zigzag line: (i, i mod 2, 0).
+inline std::vector<std::array<float, 3>> ZigZag(int N) {
+  std::vector<std::array<float, 3>> Coords;
+  for (int I = 0; I < N; ++I)
+    Coords.push_back({static_cast<float>(I), static_cast<float>(I % 2), 0});
+  return Coords;
 }
 
 }  // namespace orvchem::test

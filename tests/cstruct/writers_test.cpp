@@ -11,6 +11,7 @@
 
 #include "builder.h"
 #include "cstruct/structfile.h"
+#include "structfile_text.h"
 
 namespace orvchem {
 namespace {
@@ -172,16 +173,7 @@ TEST(WritersTest, OpenBabelReadsTheMolfile) {
   const std::string Path = ::testing::TempDir() + "orvchem_writers_obabel.mol";
   for (const auto& C : Checks) {
     TCTab Tab(nullptr);
-    ASSERT_TRUE(BuildCTab(Tab, C.Atoms, C.Bonds,
-                          {{0, 0, 0},
-                           {1, 0, 0},
-                           {2, 1, 0},
-                           {3, 0, 0},
-                           {4, 1, 0},
-                           {5, 0, 0},
-                           {6, 1, 0},
-                           {7, 0, 0},
-                           {8, 1, 0}}));
+    ASSERT_TRUE(BuildCTab(Tab, C.Atoms, C.Bonds, test::ZigZag(10)));
     TextFile Out = TextFile::Create(Path);
     Tab.WriteToMDLMolFile(Out, "", "orvchem", 0, "");
     Out.Close();

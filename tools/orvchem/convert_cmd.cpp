@@ -111,12 +111,8 @@ struct ConvertOptions {
 
 int RunConvert(const ConvertOptions& Options) {
   std::optional<StructFormat> Forced;
-  if (!Options.From.empty()) {
-    StructFormat F;
-    if (!ParseFormatName(Options.From, F)) {
-      return ReportBadArgument("--from must be mol, sdf, contab or ctabg, not " + Options.From);
-    }
-    Forced = F;
+  if (!ParseFormatOption(Options.From, Forced)) {
+    return ReportBadArgument("--from must be mol, sdf, contab or ctabg, not " + Options.From);
   }
   const std::optional<OutLayout> Layout =
       Options.To.empty() ? LayoutFromExtension(Options.Out) : LayoutFromName(Options.To);
@@ -163,8 +159,7 @@ const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
       "fail are reported by file, record and line and skipped; exit status 1 when any failed");
   Cmd->add_option("input", Options->In, "structure file to read")->required();
   Cmd->add_option("output", Options->Out, "file to write")->required();
-  Cmd->add_option("--from", Options->From,
-                  "read as mol, sdf, contab or ctabg instead of the format the content shows");
+  Cmd->add_option("--from", Options->From, FormatOptionHelp);
   Cmd->add_option("--to", Options->To, "write as mol, sdf, contab or mcx whatever the extension");
   return [Options] { return RunConvert(*Options); };
 });

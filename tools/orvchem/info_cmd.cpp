@@ -74,12 +74,8 @@ struct InfoOptions {
 
 int RunInfo(const InfoOptions& Options) {
   std::optional<StructFormat> Forced;
-  if (!Options.Format.empty()) {
-    StructFormat F;
-    if (!ParseFormatName(Options.Format, F)) {
-      return ReportBadArgument("--format must be mol, sdf, contab or ctabg, not " + Options.Format);
-    }
-    Forced = F;
+  if (!ParseFormatOption(Options.Format, Forced)) {
+    return ReportBadArgument("--format must be mol, sdf, contab or ctabg, not " + Options.Format);
   }
   bool AllOk = true;
   TCTab Tab(nullptr);
@@ -113,8 +109,7 @@ const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
       "and bond counts, CAS number, data items and whether it was read; exit status 1 when "
       "any record failed");
   Cmd->add_option("files", Options->Files, "structure files")->required();
-  Cmd->add_option("--format", Options->Format,
-                  "read as mol, sdf, contab or ctabg instead of the format the content shows");
+  Cmd->add_option("--format", Options->Format, FormatOptionHelp);
   Cmd->add_flag("--json", Options->Json, "one JSON object per record and line");
   return [Options] { return RunInfo(*Options); };
 });

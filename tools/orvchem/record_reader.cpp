@@ -90,6 +90,15 @@ bool ParseFormatName(std::string_view Name, StructFormat& Format) {
   return false;
 }
 
+bool ParseFormatOption(const std::string& Name, std::optional<StructFormat>& Format) {
+  Format.reset();
+  if (Name.empty()) return true;
+  StructFormat F;
+  if (!ParseFormatName(Name, F)) return false;
+  Format = F;
+  return true;
+}
+
 StructFormat DetectFormat(std::string_view Head) {
   if (HasLine(Head, RecordEnd)) return StructFormat::SDFile;
   if (Head.find("/CONTAB") != std::string_view::npos) return StructFormat::Contab;

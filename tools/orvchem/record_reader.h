@@ -30,6 +30,12 @@ enum class StructFormat { Molfile, SDFile, Contab, Ctabg };
 // "mol", "sdf", "contab", "ctabg".
 const char* FormatName(StructFormat Format);
 bool ParseFormatName(std::string_view Name, StructFormat& Format);
+// The value of a --format option: empty leaves Format unset (the content decides); false
+// for a name that is no format.
+bool ParseFormatOption(const std::string& Name, std::optional<StructFormat>& Format);
+// The help text of such an option.
+inline constexpr const char* FormatOptionHelp =
+    "read as mol, sdf, contab or ctabg instead of the format the content shows";
 // The format a file's first bytes show: a "$$$$" line makes an SD file, a "/CONTAB" or
 // "/CTABG" marker a clear-text file; anything else is taken as a molfile.
 StructFormat DetectFormat(std::string_view Head);
