@@ -24,6 +24,7 @@
 #include "command.h"
 #include "framework/bitmap.h"
 #include "framework/errors.h"
+#include "highlight.h"
 #include "record_reader.h"
 
 namespace orvchem::cli {
@@ -46,6 +47,7 @@ struct DrawOptions {
   std::vector<std::string> AtomColors;
   bool Mono = false;
   std::string Grid;
+  HighlightOptions Highlight;
 };
 
 // One change made to every molecule after it is read, before it is drawn. Returns an
@@ -201,7 +203,7 @@ std::string ParsePlan(const DrawOptions& O, DrawPlan& Plan) {
       return std::string();
     });
   }
-  return {};
+  return PlanHighlight(O.Highlight, Plan.Mode, Plan.MoleculeSteps);
 }
 
 // A component sized and styled for one image or grid cell; painting stays off until the
@@ -390,6 +392,7 @@ const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
                   "label colour of one atom, ATOM=#RRGGBB (repeatable)");
   Cmd->add_flag("--mono", O->Mono, "all labels in the structure colour, none by element");
   Cmd->add_option("--grid", O->Grid, "COLSxROWS records of an SD file in one image");
+  AddHighlightOptions(Cmd, O->Highlight);
   return [O] { return RunDraw(*O); };
 });
 
