@@ -84,6 +84,21 @@ TEST(FilesCliTest, InfoJsonReportsRefusedRecordsToo) {
   EXPECT_EQ(Records[6]["name"], "acetate");  // the last record lacks its "$$$$"
 }
 
+TEST(FilesCliTest, InfoJsonCarriesTheStructureAnalysisWithoutLosingTheAtomCount) {
+  const CliRun R = Cli("info --json --atoms " + Data + "files_ethanol.mol");
+  EXPECT_EQ(R.Status, 0) << R.Err;
+  const std::vector<nlohmann::json> Records = JsonLines(R.Out);
+  ASSERT_EQ(Records.size(), 1u) << R.Out;
+  const nlohmann::json& J = Records[0];
+  EXPECT_EQ(J["atoms"], 3);
+  EXPECT_EQ(J["formula"], "C2 H6 O");
+  EXPECT_NEAR(J["weight"].get<double>(), 46.0695, 1e-3);
+  EXPECT_EQ(J["hydrogens"], 6);
+  EXPECT_EQ(J["rings"], 0);
+  EXPECT_EQ(J["groups"]["AnyOH"], 1);
+  EXPECT_EQ(J["atom_table"].size(), 3u);
+}
+
 TEST(FilesCliTest, InfoFindsClearTextByContentAndHonoursFormat) {
   CliRun R = Cli("info --json " + Data + "files_ethene.txt");
   EXPECT_EQ(R.Status, 0) << R.Err;

@@ -32,7 +32,7 @@ TEST(StructureReportJson, AceticAcid) {
                                             {"COOH", 1},
                                             {"AnyCO", 1},
                                             {"AnyOH", 1}}));
-  EXPECT_FALSE(Json.contains("atoms"));
+  EXPECT_FALSE(Json.contains("atom_table"));
 }
 
 TEST(StructureReportJson, AtomTableOfNaphthalene) {
@@ -42,8 +42,8 @@ TEST(StructureReportJson, AtomTableOfNaphthalene) {
   EXPECT_EQ(Json["formula"], "C10 H8");
   EXPECT_EQ(Json["rings"], 2);
   EXPECT_EQ(Json["groups"], nlohmann::json({{"NAroBnd", 11}, {"NBranch", 2}}));
-  ASSERT_EQ(Json["atoms"].size(), 10u);
-  const nlohmann::json& Fusion = Json["atoms"][4];
+  ASSERT_EQ(Json["atom_table"].size(), 10u);
+  const nlohmann::json& Fusion = Json["atom_table"][4];
   EXPECT_EQ(Fusion["index"], 5);
   EXPECT_EQ(Fusion["element"], "C");
   EXPECT_EQ(Fusion["attributes"], 184);
@@ -51,8 +51,8 @@ TEST(StructureReportJson, AtomTableOfNaphthalene) {
   EXPECT_EQ(Fusion["hydrogens"], 0);
   EXPECT_EQ(Fusion["code"], 3 + (12 << 4) + (12 << 10) + (12 << 16));
   EXPECT_EQ(Fusion["fragment"], "C4C4C4C");
-  EXPECT_EQ(Json["atoms"][0]["hydrogens"], 1);
-  EXPECT_EQ(Json["atoms"][0]["attribute_text"], "ring ring6");
+  EXPECT_EQ(Json["atom_table"][0]["hydrogens"], 1);
+  EXPECT_EQ(Json["atom_table"][0]["attribute_text"], "ring ring6");
 }
 
 // Ring perception clears AtFlag and CalcAttributes rewrites Attrib: the report must do
@@ -74,7 +74,7 @@ TEST(StructureReport, LeavesTheCallersTableAsItWas) {
     EXPECT_EQ(Tab.GetAtFlag(I), I);
     EXPECT_EQ(Tab.GetAttrib(I), 3);
   }
-  EXPECT_EQ(Json["atoms"][6]["attributes"], 65);  // the report's own attributes
+  EXPECT_EQ(Json["atom_table"][6]["attributes"], 65);  // the report's own attributes
 }
 
 TEST(StructureReport, FormulaThatDoesNotFit) {
@@ -95,7 +95,7 @@ TEST(StructureReport, EmptyTable) {
   EXPECT_EQ(Json["weight"], 0.0);
   EXPECT_EQ(Json["rings"], 0);
   EXPECT_TRUE(Json["groups"].empty());
-  EXPECT_TRUE(Json["atoms"].empty());
+  EXPECT_TRUE(Json["atom_table"].empty());
 }
 
 TEST(PrintStructureReport, TextOfEthanol) {

@@ -10,6 +10,7 @@
 #include "command.h"
 #include "framework/errors.h"
 #include "record_reader.h"
+#include "structure_report.h"
 
 namespace orvchem::cli {
 namespace {
@@ -20,7 +21,7 @@ using Json = nlohmann::ordered_json;
 // Everything info reports about one record. Analyses of the structure itself (formula,
 // weight, rings, groups) join the report here, in this one place, so that both the text
 // and the JSON output carry them.
-Json RecordReport(const std::string& File, const Record& R, TCTab& Tab) {
+Json RecordReport(const std::string& File, const Record& R, TCTab& Tab, bool WithAtoms) {
   Json Report{{"file", File},          {"record", R.Number},
               {"line", R.FirstLine},   {"name", Tab.StrucName()},
               {"atoms", Tab.NAtoms()}, {"bonds", BondCount(Tab)}};
@@ -32,7 +33,11 @@ Json RecordReport(const std::string& File, const Record& R, TCTab& Tab) {
   if (!R.Ok) {
     Report["error"] = R.Error;
     Report["error_line"] = R.ErrorLine;
+    return Report;  // the table may not hold this record's structure
   }
+  // items() refers into the analysis, which must outlive the loop.
+  const nlohmann::json Analysis = StructureReportJson(Tab, WithAtoms);
+  for (const auto& [Key, Value] : Analysis.items()) Report[Key] = Value;
   return Report;
 }
 
@@ -40,12 +45,16 @@ Json RecordReport(const std::string& File, const Record& R, TCTab& Tab) {
 const char* const MainFields[] = {"file", "record", "line", "name",  "atoms",     "bonds",
                                   "cas",  "items",  "ok",   "error", "error_line"};
 
+// The structure analysis has a text form of its own.
+const char* const AnalysisFields[] = {"formula", "weight", "hydrogens",
+                                      "rings",   "groups", "atom_table"};
+
 std::string Plain(const Json& Value) {
   return Value.is_string() ? Value.get<std::string>()
                            : Value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void PrintText(const Json& Report) {
+void PrintText(const Json& Report, const TCTab& Tab, bool WithAtoms) {
   std::cout << Plain(Report["file"]) << " record " << Plain(Report["record"]) << " (line "
             << Plain(Report["line"]) << "): \"" << Plain(Report["name"]) << "\", "
             << Plain(Report["atoms"]) << " atoms, " << Plain(Report["bonds"]) << " bonds";
@@ -60,16 +69,19 @@ void PrintText(const Json& Report) {
     std::cout << "  > " << Key << ": " << Plain(Value) << '\n';
   }
   for (const auto& [Key, Value] : Report.items()) {
-    bool Main = false;
-    for (const char* F : MainFields) Main = Main || Key == F;
-    if (!Main) std::cout << "  " << Key << ": " << Plain(Value) << '\n';
+    bool Known = false;
+    for (const char* F : MainFields) Known = Known || Key == F;
+    for (const char* F : AnalysisFields) Known = Known || Key == F;
+    if (!Known) std::cout << "  " << Key << ": " << Plain(Value) << '\n';
   }
+  if (Report["ok"].get<bool>()) PrintStructureReport(std::cout, Tab, WithAtoms);
 }
 
 struct InfoOptions {
   std::vector<std::string> Files;
   std::string Format;
   bool Json = false;
+  bool Atoms = false;
 };
 
 int RunInfo(const InfoOptions& Options) {
@@ -84,13 +96,13 @@ int RunInfo(const InfoOptions& Options) {
       RecordReader Reader(File, Forced);
       Record R;
       while (Reader.Next(Tab, R)) {
-        const Json Report = RecordReport(File, R, Tab);
+        const Json Report = RecordReport(File, R, Tab, Options.Atoms);
         AllOk = AllOk && R.Ok;
         if (Options.Json) {
           std::cout << Report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
                     << '\n';
         } else {
-          PrintText(Report);
+          PrintText(Report, Tab, Options.Atoms);
         }
       }
     } catch (const EInOutError& E) {
@@ -106,11 +118,14 @@ const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
   CLI::App* Cmd = App.add_subcommand(
       "info",
       "Show each record of molfiles, SD files and clear-text (CONTAB/CTABG) files: name, atom "
-      "and bond counts, CAS number, data items and whether it was read; exit status 1 when "
-      "any record failed");
+      "and bond counts, CAS number, data items and whether it was read, then formula, weight, "
+      "hydrogens, rings, atom attributes and functional groups; exit status 1 when any record "
+      "failed");
   Cmd->add_option("files", Options->Files, "structure files")->required();
   Cmd->add_option("--format", Options->Format, FormatOptionHelp);
   Cmd->add_flag("--json", Options->Json, "one JSON object per record and line");
+  Cmd->add_flag("--atoms", Options->Atoms,
+                "add a table of the atoms: element, attributes, hydrogens, fragment code");
   return [Options] { return RunInfo(*Options); };
 });
 

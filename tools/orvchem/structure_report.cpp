@@ -148,7 +148,7 @@ nlohmann::json StructureReportJson(const TCTab& Tab, bool WithAtoms) {
                        {"code", A.Code},
                        {"fragment", A.Fragment}});
     }
-    Json["atoms"] = Atoms;
+    Json["atom_table"] = Atoms;
   }
   return Json;
 }

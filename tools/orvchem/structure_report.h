@@ -58,7 +58,7 @@ void PrintStructureReport(std::ostream& Out, const TCTab& Tab, bool WithAtoms);
 
 // {"formula", "weight", "hydrogens", "rings", "groups": {name: count, ...}} with the
 // non-zero group counts only; "formula" is null when it does not fit. WithAtoms adds
-// "atoms": [{"index", "element", "attributes", "attribute_text", "hydrogens", "code",
+// "atom_table": [{"index", "element", "attributes", "attribute_text", "hydrogens", "code",
 // "fragment"}, ...].
 nlohmann::json StructureReportJson(const TCTab& Tab, bool WithAtoms);
 
