@@ -2,8 +2,14 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "framework/bitmap.h"
 
 namespace {
 
@@ -42,6 +48,80 @@ TEST(FormulaCli, JsonForEachFormula) {
   EXPECT_EQ(Json[0]["comparison"]["result"], "contains");
   EXPECT_EQ(Json[1]["entries"].size(), 0u);  // "CH4" reads as no element
   EXPECT_EQ(Json[1]["comparison"]["code"], -2);
+}
+
+// A fresh directory for the images of one test, removed with it.
+class FormulaImageCli : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string Template = (std::filesystem::temp_directory_path() / "orvformXXXXXX").string();
+    ASSERT_NE(::mkdtemp(Template.data()), nullptr);
+    Dir = Template;
+  }
+  void TearDown() override { std::filesystem::remove_all(Dir); }
+
+  std::string PathOf(const std::string& Name) const { return (Dir / Name).string(); }
+
+  // Loads an image the tool wrote; false when there is none.
+  static bool Load(const std::string& Path, orvchem::TBitmap& Image) {
+    std::ifstream In(Path, std::ios::binary);
+    const std::string Bytes((std::istreambuf_iterator<char>(In)), std::istreambuf_iterator<char>());
+    return Image.LoadFromPNG(Bytes);
+  }
+
+  int Files() const {
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator(Dir),
+                                          std::filesystem::directory_iterator()));
+  }
+
+  std::filesystem::path Dir;
+};
+
+TEST_F(FormulaImageCli, DrawsTheFormulaAsTheControlPaintsIt) {
+  const std::string Out = PathOf("glucose.png");
+  ASSERT_EQ(RunCli("formula C6H12O6 -o " + Out).Status, 0);
+  orvchem::TBitmap Image;
+  ASSERT_TRUE(Load(Out, Image));
+  // The height follows the font: twice the "M" of the 9-point small font.
+  orvchem::TCanvas Measure;
+  Measure.Font()->SetSize(9);
+  EXPECT_EQ(Image.Height(), 2 * Measure.TextHeight("M"));
+  EXPECT_GT(Image.Width(), 40);  // as wide as the formula
+  EXPECT_EQ(Image.Pixel(0, 0), orvchem::ColorToPlain(orvchem::clBtnFace));
+  EXPECT_EQ(Files(), 1);  // no temporary file left beside it
+
+  const std::string Narrow = PathOf("narrow.png");
+  ASSERT_EQ(
+      RunCli("formula C6H12O6 -o " + Narrow + " --width 30 --align right --isotopes always").Status,
+      0);
+  ASSERT_TRUE(Load(Narrow, Image));
+  EXPECT_EQ(Image.Width(), 30);
+}
+
+TEST_F(FormulaImageCli, TransparentShowsTheBackgroundAroundTheGlyphs) {
+  const std::string Out = PathOf("water.png");
+  ASSERT_EQ(RunCli("formula D2O -o " + Out +
+                   " --transparent --background ffff00 --text-color ff0000 --font-size 30")
+                .Status,
+            0);
+  orvchem::TBitmap Image;
+  ASSERT_TRUE(Load(Out, Image));
+  EXPECT_EQ(Image.Pixel(0, 0), orvchem::clYellow);
+  int Red = 0;
+  for (int Y = 0; Y < Image.Height(); ++Y)
+    for (int X = 0; X < Image.Width(); ++X) Red += Image.Pixel(X, Y) == orvchem::clRed;
+  EXPECT_GT(Red, 0);
+}
+
+TEST_F(FormulaImageCli, FailuresLeaveNoFile) {
+  const std::string Out = PathOf("none.png");
+  for (const char* Args : {"formula H2O O2 -o ", "formula H2O --align middle -o ",
+                           "formula H2O --text-color red -o ", "formula H2O --width 0 -o "})
+    EXPECT_EQ(RunCli(Args + Out).Status, 2) << Args;
+  EXPECT_EQ(RunCli("formula H2O --align left").Status, 2);  // drawing options need -o
+  EXPECT_EQ(RunCli("formula CH4 -o " + Out).Status, 1);     // nothing could be read
+  EXPECT_EQ(RunCli("formula H2O -o " + PathOf("missing/dir.png")).Status, 1);
+  EXPECT_EQ(Files(), 0);
 }
 
 TEST(FindFormulaCli, ListsMatchesInSearchOrder) {

@@ -2,6 +2,7 @@
 // weights, and optionally how each compares with another formula; with -o, draw the
 // formula as the formula control shows it, into a PNG image.
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -143,6 +144,10 @@ int WriteFileAtomically(const std::string& Path, const std::string& Bytes) {
   std::string Temp = Path + ".XXXXXX";
   const int Fd = ::mkstemp(Temp.data());
   if (Fd < 0) return Fail(Path + ": " + IOErrorText(IOErrorCodeFromErrno(errno, true)));
+  // mkstemp makes the file private; the image gets the permissions of any new file.
+  const mode_t Mask = ::umask(0);
+  ::umask(Mask);
+  ::fchmod(Fd, 0666 & ~Mask);
   ::close(Fd);
   try {
     WriteBytesToFile(Temp, Bytes);
