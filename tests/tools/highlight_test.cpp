@@ -4,7 +4,10 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
 #include "cstruct/builder.h"
@@ -16,7 +19,7 @@ using ::testing::HasSubstr;
 
 using Steps = std::vector<std::function<std::string(TChemGraph&)>>;
 
-// Toluene with the methyl group (7) at the right of atom 4 and a propyl-free ring.
+// Toluene, the methyl group (7) to the right of atom 4.
 void LoadToluene(TChemGraph& G) {
   G.SetSuppressPaint(true);
   ASSERT_TRUE(test::BuildCTab(*G.Structure, "C C C C C C C", "1:2 2:3 3:4 4:5 5:6 6:1 4-7",
@@ -108,6 +111,24 @@ TEST(Highlight, PlanChecksTheOptionsAndTurnsLabelsOn) {
   Steps S;
   EXPECT_EQ(PlanHighlight(Parse({"--highlight-ring", "0,0"}), Mode, S), "");
   EXPECT_EQ(Mode, dmNumbers);
+}
+
+// Through the built tool: a highlight reaches the drawing, a bad point is a bad argument.
+TEST(Highlight, DrawCommandTakesTheOptions) {
+  const std::string Mol = ORV_TEST_DATA_DIR "/query_cyclohexane.mol";
+  const std::string Png = ::testing::TempDir() + "highlight_ring.png";
+  std::filesystem::remove(Png);
+  auto Run = [&](const std::string& Args) {
+    const int Raw = std::system(
+        (std::string(ORV_CLI_PATH) + " draw " + Mol + " -o " + Png + " " + Args + " 2>/dev/null")
+            .c_str());
+    return WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
+  };
+  EXPECT_EQ(Run("--highlight-ring 1:2"), 2);
+  EXPECT_EQ(Run("--highlight-chain --at-atom 7"), 2);  // cyclohexane has 6 atoms
+  EXPECT_FALSE(std::filesystem::exists(Png));
+  EXPECT_EQ(Run("--highlight-ring --at-atom 2"), 0);
+  EXPECT_TRUE(std::filesystem::exists(Png));
 }
 
 }  // namespace
