@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -35,7 +36,8 @@ std::string OutDir(const std::string& Name) {
 }
 
 CliRun Draw(const std::string& Args) {
-  const std::string ErrPath = ::testing::TempDir() + "draw_cli_stderr.txt";
+  const std::string ErrPath =
+      ::testing::TempDir() + "draw_cli_stderr_" + std::to_string(getpid()) + ".txt";
   const std::string Command = std::string(ORV_CLI_PATH) + " draw " + Args + " 2>" + ErrPath;
   const int Raw = std::system(Command.c_str());
   CliRun R{WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1, {}};

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -25,7 +26,8 @@ struct CliRun {
 };
 
 CliRun Cli(const std::string& Args) {
-  const std::string ErrPath = ::testing::TempDir() + "files_cli_stderr.txt";
+  const std::string ErrPath =
+      ::testing::TempDir() + "files_cli_stderr_" + std::to_string(getpid()) + ".txt";
   FILE* Pipe = popen((std::string(ORV_CLI_PATH) + " " + Args + " 2>" + ErrPath).c_str(), "r");
   CliRun R{-1, {}, {}};
   if (Pipe == nullptr) return R;

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -27,7 +28,8 @@ struct CliRun {
 };
 
 CliRun Cli(const std::string& Args) {
-  const std::string ErrPath = ::testing::TempDir() + "relax_cli_stderr.txt";
+  const std::string ErrPath =
+      ::testing::TempDir() + "relax_cli_stderr_" + std::to_string(getpid()) + ".txt";
   const int Raw =
       std::system((std::string(ORV_CLI_PATH) + " " + Args + " >/dev/null 2>" + ErrPath).c_str());
   std::ifstream Err(ErrPath);

@@ -25,6 +25,7 @@
 #include "framework/bitmap.h"
 #include "framework/errors.h"
 #include "highlight.h"
+#include "output_file.h"
 #include "record_reader.h"
 
 namespace orvchem::cli {
@@ -270,31 +271,6 @@ int Fail(const std::string& Message) {
   return kExitFailed;
 }
 
-// Writes beside the target and renames, so that no half-written image is ever left.
-// Returns the exit status.
-int WriteAtomically(const std::string& Path, const std::string& Bytes) {
-  std::string Temp = Path + ".XXXXXX";
-  const int Fd = ::mkstemp(Temp.data());
-  if (Fd < 0) return Fail(Path + ": " + IOErrorText(IOErrorCodeFromErrno(errno, true)));
-  // mkstemp makes the file private; the image gets the permissions of any new file.
-  const mode_t Mask = ::umask(0);
-  ::umask(Mask);
-  ::fchmod(Fd, 0666 & ~Mask);
-  ::close(Fd);
-  try {
-    WriteBytesToFile(Temp, Bytes);
-  } catch (const EInOutError& E) {
-    std::remove(Temp.c_str());
-    return Fail(Path + ": " + IOErrorText(E.ErrorCode));
-  }
-  if (std::rename(Temp.c_str(), Path.c_str()) != 0) {
-    const int Err = errno;
-    std::remove(Temp.c_str());
-    return Fail(Path + ": " + IOErrorText(IOErrorCodeFromErrno(Err, true)));
-  }
-  return kExitOk;
-}
-
 int DrawOne(const DrawOptions& O, const DrawPlan& Plan) {
   std::unique_ptr<TChemGraph> G = NewGraph(Plan, O);
   RecordReader Reader(O.File, std::nullopt);
@@ -315,7 +291,7 @@ int DrawOne(const DrawOptions& O, const DrawPlan& Plan) {
   TDrawing Drawing(Plan.Format, Plan.Width, Plan.Height);
   FillBackground(Drawing.Canvas(), Plan.Width, Plan.Height);
   DrawMolecule(Plan, O, *G, Drawing.Canvas(), 0, 0);
-  return WriteAtomically(O.Output, Drawing.Finish());
+  return WriteFileAtomically(O.Output, Drawing.Finish());
 }
 
 // Records from --record on, one per cell, row by row; a record that cannot be read is
@@ -351,7 +327,7 @@ int DrawGrid(const DrawOptions& O, const DrawPlan& Plan) {
   if (Cell == 0)
     return Fail(O.File + ": record " + std::to_string(O.Record) + " not found: the file holds " +
                 std::to_string(Seen) + " record" + (Seen == 1 ? "" : "s"));
-  const int Status = WriteAtomically(O.Output, Drawing.Finish());
+  const int Status = WriteFileAtomically(O.Output, Drawing.Finish());
   return Status != kExitOk ? Status : AllOk ? kExitOk : kExitFailed;
 }
 

@@ -19,6 +19,7 @@
 #include "command.h"
 #include "formula_cli.h"
 #include "framework/errors.h"
+#include "output_file.h"
 
 namespace orvchem::cli {
 namespace {
@@ -137,30 +138,6 @@ int DrawnRight(const TMolForm& Form) {
 int Fail(const std::string& Message) {
   std::cerr << "orvchem: " << Message << '\n';
   return kExitFailed;
-}
-
-// Writes beside the target and renames into place: no half-written image is ever left.
-int WriteFileAtomically(const std::string& Path, const std::string& Bytes) {
-  std::string Temp = Path + ".XXXXXX";
-  const int Fd = ::mkstemp(Temp.data());
-  if (Fd < 0) return Fail(Path + ": " + IOErrorText(IOErrorCodeFromErrno(errno, true)));
-  // mkstemp makes the file private; the image gets the permissions of any new file.
-  const mode_t Mask = ::umask(0);
-  ::umask(Mask);
-  ::fchmod(Fd, 0666 & ~Mask);
-  ::close(Fd);
-  try {
-    WriteBytesToFile(Temp, Bytes);
-  } catch (const EInOutError& E) {
-    std::remove(Temp.c_str());
-    return Fail(Path + ": " + IOErrorText(E.ErrorCode));
-  }
-  if (std::rename(Temp.c_str(), Path.c_str()) != 0) {
-    const int Err = errno;
-    std::remove(Temp.c_str());
-    return Fail(Path + ": " + IOErrorText(IOErrorCodeFromErrno(Err, true)));
-  }
-  return kExitOk;
 }
 
 // Draws the formula through the control and writes the control's area as a PNG image.

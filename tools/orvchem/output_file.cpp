@@ -1,0 +1,48 @@
+#include "output_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "command.h"
+#include "framework/bitmap.h"
+#include "framework/errors.h"
+
+namespace orvchem::cli {
+namespace {
+
+int Fail(const std::string& Path, int Code) {
+  std::cerr << "orvchem: " << Path << ": " << IOErrorText(Code) << '\n';
+  return kExitFailed;
+}
+
+}  // namespace
+
+int WriteFileAtomically(const std::string& Path, const std::string& Bytes) {
+  std::string Temp = Path + ".XXXXXX";
+  const int Fd = ::mkstemp(Temp.data());
+  if (Fd < 0) return Fail(Path, IOErrorCodeFromErrno(errno, true));
+  // mkstemp makes the file private; the output gets the permissions of any new file.
+  const mode_t Mask = ::umask(0);
+  ::umask(Mask);
+  ::fchmod(Fd, 0666 & ~Mask);
+  ::close(Fd);
+  try {
+    WriteBytesToFile(Temp, Bytes);
+  } catch (const EInOutError& E) {
+    std::remove(Temp.c_str());
+    return Fail(Path, E.ErrorCode);
+  }
+  if (std::rename(Temp.c_str(), Path.c_str()) != 0) {
+    const int Err = errno;
+    std::remove(Temp.c_str());
+    return Fail(Path, IOErrorCodeFromErrno(Err, true));
+  }
+  return kExitOk;
+}
+
+}  // namespace orvchem::cli
