@@ -12,6 +12,7 @@
 #include "cli_util.h"
 #include "command.h"
 #include "framework/errors.h"
+#include "output_file.h"
 #include "record_reader.h"
 
 namespace orvchem::cli {
@@ -50,10 +51,7 @@ std::optional<OutLayout> LayoutFromExtension(const std::string& Path) {
 // The output goes to a temporary file beside it, renamed into place when complete.
 class TempOutput {
  public:
-  explicit TempOutput(const std::string& Path) : FPath(Path), FTemp(Path + ".XXXXXX") {
-    const int Fd = ::mkstemp(FTemp.data());
-    if (Fd < 0) throw EInOutError(ioAccessDenied, Path);
-    ::close(Fd);
+  explicit TempOutput(const std::string& Path) : FPath(Path), FTemp(MakeTempBeside(Path)) {
     File = TextFile::Create(FTemp);
   }
   ~TempOutput() {

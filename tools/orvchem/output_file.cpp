@@ -22,15 +22,25 @@ int Fail(const std::string& Path, int Code) {
 
 }  // namespace
 
-int WriteFileAtomically(const std::string& Path, const std::string& Bytes) {
+std::string MakeTempBeside(const std::string& Path) {
   std::string Temp = Path + ".XXXXXX";
   const int Fd = ::mkstemp(Temp.data());
-  if (Fd < 0) return Fail(Path, IOErrorCodeFromErrno(errno, true));
+  if (Fd < 0) throw EInOutError(IOErrorCodeFromErrno(errno, true), Path);
   // mkstemp makes the file private; the output gets the permissions of any new file.
   const mode_t Mask = ::umask(0);
   ::umask(Mask);
   ::fchmod(Fd, 0666 & ~Mask);
   ::close(Fd);
+  return Temp;
+}
+
+int WriteFileAtomically(const std::string& Path, const std::string& Bytes) {
+  std::string Temp;
+  try {
+    Temp = MakeTempBeside(Path);
+  } catch (const EInOutError& E) {
+    return Fail(Path, E.ErrorCode);
+  }
   try {
     WriteBytesToFile(Temp, Bytes);
   } catch (const EInOutError& E) {

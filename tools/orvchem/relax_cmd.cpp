@@ -15,6 +15,7 @@
 #include "command.h"
 #include "framework/errors.h"
 #include "framework/random.h"
+#include "output_file.h"
 #include "record_reader.h"
 #include "support/rounding.h"
 
@@ -74,10 +75,7 @@ bool WriteStructure(TextFile& Out, RelaxLayout Layout, const TCTab& Tab, const R
 // run never leaves a half-written output. Raises EInOutError; Faithful as WriteStructure.
 void WriteAtomically(const std::string& Path, RelaxLayout Layout, const TCTab& Tab, const Record& R,
                      bool& Faithful) {
-  std::string Temp = Path + ".XXXXXX";
-  const int Fd = ::mkstemp(Temp.data());
-  if (Fd < 0) throw EInOutError(IOErrorCodeFromErrno(errno, true), Path);
-  ::close(Fd);
+  const std::string Temp = MakeTempBeside(Path);
   try {
     TextFile Out = TextFile::Create(Temp);
     Faithful = WriteStructure(Out, Layout, Tab, R);
