@@ -10,27 +10,8 @@
 #include <string>
 
 #include "../tests/cstruct/builder.h"
+#include "alloc_counter.h"
 #include "cstruct/ctab.h"
-
-// The replaced operator new takes its memory from malloc, so free is the matching release
-// wherever the compiler inlines a delete.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
-namespace {
-long long Allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t Size) {
-  ++Allocations;
-  if (void* P = std::malloc(Size ? Size : 1)) return P;
-  throw std::bad_alloc();
-}
-void operator delete(void* P) noexcept {
-  std::free(P);
-}
-void operator delete(void* P, std::size_t) noexcept {
-  std::free(P);
-}
 
 namespace orvchem {
 namespace {
