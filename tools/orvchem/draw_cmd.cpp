@@ -187,18 +187,18 @@ std::string ParsePlan(const DrawOptions& O, DrawPlan& Plan) {
       ColorByElement(G);
       return std::string();
     });
-  for (const std::string& Spec : O.AtomColors) {
-    const std::size_t Eq = Spec.find('=');
+  for (const std::string& Entry : O.AtomColors) {
+    const std::size_t Eq = Entry.find('=');
     std::int32_t AtIx = 0;
     TColor Color = 0;
-    if (Eq == std::string::npos || !ParseInt32(std::string_view(Spec).substr(0, Eq), AtIx) ||
-        AtIx < 1 || !ParseHexColor(std::string_view(Spec).substr(Eq + 1), Color))
-      return "--color-atom must be ATOM=#RRGGBB with an atom number from 1, not " + Spec;
-    Plan.MoleculeSteps.emplace_back([AtIx, Color, Spec, Grid = Plan.Grid](TChemGraph& G) {
+    if (Eq == std::string::npos || !ParseInt32(std::string_view(Entry).substr(0, Eq), AtIx) ||
+        AtIx < 1 || !ParseHexColor(std::string_view(Entry).substr(Eq + 1), Color))
+      return "--color-atom must be ATOM=#RRGGBB with an atom number from 1, not " + Entry;
+    Plan.MoleculeSteps.emplace_back([AtIx, Color, Entry, Grid = Plan.Grid](TChemGraph& G) {
       // A grid colours the atom in every molecule that has it.
       if (AtIx > G.Structure->NAtoms())
         return Grid ? std::string()
-                    : "--color-atom " + Spec + ": the structure has " +
+                    : "--color-atom " + Entry + ": the structure has " +
                           std::to_string(G.Structure->NAtoms()) + " atoms";
       G.SetAtColor(AtIx, Color);
       return std::string();
