@@ -275,15 +275,8 @@ int DrawOne(const DrawOptions& O, const DrawPlan& Plan) {
   std::unique_ptr<TChemGraph> G = NewGraph(Plan, O);
   RecordReader Reader(O.File, std::nullopt);
   Record R;
-  int Seen = 0;
-  bool Found = false;
-  while (!Found && Reader.Next(*G->Structure, R)) {
-    Seen = R.Number;
-    Found = R.Number == O.Record;
-  }
-  if (!Found)
-    return Fail(O.File + ": record " + std::to_string(O.Record) + " not found: the file holds " +
-                std::to_string(Seen) + " record" + (Seen == 1 ? "" : "s"));
+  std::string Error;
+  if (!Reader.ReadRecord(O.Record, *G->Structure, R, Error)) return Fail(Error);
   if (!R.Ok) return Fail(ProblemLine(O.File, R));
   const std::string StepError = PrepareMolecule(Plan, *G);
   if (!StepError.empty()) return ReportBadArgument(StepError);

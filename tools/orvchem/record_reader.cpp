@@ -289,4 +289,15 @@ void RecordReader::ShowProgress(bool Done) {
             << std::min(Percent, 100) << "% record " << FRecordNo << std::flush;
 }
 
+bool RecordReader::ReadRecord(int Number, TCTab& Tab, Record& R, std::string& Error) {
+  int Seen = 0;
+  while (Next(Tab, R)) {
+    Seen = R.Number;
+    if (R.Number == Number) return true;
+  }
+  Error = FPath + ": record " + std::to_string(Number) + " not found: the file holds " +
+          std::to_string(Seen) + " record" + (Seen == 1 ? "" : "s");
+  return false;
+}
+
 }  // namespace orvchem::cli

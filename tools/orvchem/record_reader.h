@@ -70,6 +70,10 @@ class RecordReader {
   // Reads the next record into Tab (cleared first); false when no record is left.
   bool Next(TCTab& Tab, Record& R);
 
+  // Reads records until the one numbered Number; false, with a message naming the file and
+  // how many records it holds, when the file ends before it.
+  bool ReadRecord(int Number, TCTab& Tab, Record& R, std::string& Error);
+
  private:
   bool SplitRecord();
   bool IsRecordStart(std::string_view Line) const;

@@ -104,15 +104,8 @@ int RunRelax(const RelaxOptions& O) {
     Graph.SetSuppressPaint(true);  // the optimiser writes coordinates thousands of times
     RecordReader Reader(O.In, std::nullopt);
     Record R;
-    int Seen = 0;
-    bool Found = false;
-    while (!Found && Reader.Next(*Graph.Structure, R)) {
-      Seen = R.Number;
-      Found = R.Number == O.Record;
-    }
-    if (!Found)
-      return Fail(O.In + ": record " + std::to_string(O.Record) + " not found: the file holds " +
-                  std::to_string(Seen) + " record" + (Seen == 1 ? "" : "s"));
+    std::string Error;
+    if (!Reader.ReadRecord(O.Record, *Graph.Structure, R, Error)) return Fail(Error);
     if (!R.Ok) return Fail(ProblemLine(O.In, R));
 
     RandSeed(O.Seed);
