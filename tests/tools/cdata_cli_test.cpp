@@ -1,39 +1,20 @@
 // The element-data subcommands of the command-line tool, run as a user would run them.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "tools/cli_runner.h"
+
 namespace {
 
-struct CliResult {
-  std::string Out;  // stdout, and stderr too when asked for
-  int Status = -1;
-};
-
-// Arguments are passed through the shell, so each one is put in single quotes.
-CliResult RunCli(std::initializer_list<std::string> Args, bool WithStderr = false) {
-  std::string Command = ORV_CLI_PATH;
-  for (const std::string& Arg : Args) Command += " '" + Arg + "'";
-  Command += WithStderr ? " 2>&1" : " 2>/dev/null";
-  CliResult Result;
-  FILE* Pipe = popen(Command.c_str(), "r");
-  if (Pipe == nullptr) return Result;
-  std::array<char, 4096> Buffer;
-  for (std::size_t N; (N = fread(Buffer.data(), 1, Buffer.size(), Pipe)) > 0;) {
-    Result.Out.append(Buffer.data(), N);
-  }
-  const int Raw = pclose(Pipe);
-  Result.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
-  return Result;
-}
+using orvchem::test::CliRun;
+using orvchem::test::RunCli;
+using orvchem::test::ShellWords;
 
 TEST(CdataCliTest, ElementBySymbolAndNumber) {
-  const CliResult R = RunCli({"element", "--json", "Fe", "43"});
+  const CliRun R = RunCli(ShellWords({"element", "--json", "Fe", "43"}));
   ASSERT_EQ(R.Status, 0);
   const auto Json = nlohmann::json::parse(R.Out);
   ASSERT_EQ(Json.size(), 2u);
@@ -50,23 +31,23 @@ TEST(CdataCliTest, BadArgumentsGiveOneLineAndStatusTwo) {
       {"element", "fe"},     {"element", "104"},       {"element", "0"},          {"edx", "x", "1"},
       {"edx", "6.5", "6.3"}, {"decompress", "bad\\q"}, {"decompress", "tail\\x9"}};
   for (const auto& Args : Cases) {
-    const CliResult R = RunCli(Args, true);
+    const CliRun R = RunCli(ShellWords(Args));
     EXPECT_EQ(R.Status, 2) << *(Args.begin() + 1);
-    EXPECT_EQ(R.Out.find('\n'), R.Out.size() - 1) << R.Out;
+    EXPECT_EQ(R.Err.find('\n'), R.Err.size() - 1) << R.Err;
   }
 }
 
 TEST(CdataCliTest, EdxWindowSortedWithSymbols) {
-  const CliResult R = RunCli({"edx", "6.3", "6.5"});
+  const CliRun R = RunCli(ShellWords({"edx", "6.3", "6.5"}));
   ASSERT_EQ(R.Status, 0);
   EXPECT_EQ(R.Out, "6.398 keV  Fe (26)  K\n6.494 keV  Dy (66)  L\n");
 }
 
 TEST(CdataCliTest, CasStatusOneWhenAnyIsInvalid) {
-  CliResult R = RunCli({"cas", " 7732-18-5 ", "7732185"});
+  CliRun R = RunCli(ShellWords({"cas", " 7732-18-5 ", "7732185"}));
   EXPECT_EQ(R.Status, 0);
   EXPECT_EQ(R.Out, " 7732-18-5 : valid 7732-18-5\n7732185: valid 7732-18-5\n");
-  R = RunCli({"cas", "--json", "7732-18-5", "7732-18-6", "773218-5"});
+  R = RunCli(ShellWords({"cas", "--json", "7732-18-5", "7732-18-6", "773218-5"}));
   EXPECT_EQ(R.Status, 1);
   const auto Json = nlohmann::json::parse(R.Out);
   EXPECT_EQ(Json[0]["valid"], true);
@@ -77,18 +58,18 @@ TEST(CdataCliTest, CasStatusOneWhenAnyIsInvalid) {
 
 TEST(CdataCliTest, CompressedTextIsEscapedAndReadsBack) {
   for (const std::string Name : {"2-Chloro-4-nitrophenol", "back\\slash methyl"}) {
-    const CliResult Compressed = RunCli({"compress", Name});
+    const CliRun Compressed = RunCli(ShellWords({"compress", Name}));
     ASSERT_EQ(Compressed.Status, 0);
     ASSERT_FALSE(Compressed.Out.empty());
     for (const char C : Compressed.Out) EXPECT_LT(static_cast<unsigned char>(C), 128) << Name;
     const std::string Escaped = Compressed.Out.substr(0, Compressed.Out.size() - 1);
-    const CliResult Expanded = RunCli({"decompress", Escaped});
+    const CliRun Expanded = RunCli(ShellWords({"decompress", Escaped}));
     EXPECT_EQ(Expanded.Status, 0);
     std::string Lower = Name;
     for (char& C : Lower) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
     EXPECT_EQ(Expanded.Out, Lower + "\n");
   }
-  EXPECT_EQ(RunCli({"compress", "Methanol"}).Out, "\\xE7\\xFC\\xFD\n");
+  EXPECT_EQ(RunCli(ShellWords({"compress", "Methanol"})).Out, "\\xE7\\xFC\\xFD\n");
 }
 
 }  // namespace

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,28 +9,15 @@
 #include <string>
 
 #include "framework/bitmap.h"
+#include "tools/cli_runner.h"
 
 namespace {
 
-struct CliResult {
-  int Status;
-  std::string Out;
-};
-
-// Runs the tool with Args (already quoted for the shell); stderr is dropped.
-CliResult RunCli(const std::string& Args) {
-  const std::string Command = std::string(ORV_CLI_PATH) + " " + Args + " 2>/dev/null";
-  FILE* Pipe = popen(Command.c_str(), "r");
-  if (Pipe == nullptr) return {-1, {}};
-  std::string Out;
-  char Buffer[4096];
-  while (std::size_t N = std::fread(Buffer, 1, sizeof Buffer, Pipe)) Out.append(Buffer, N);
-  const int Status = pclose(Pipe);
-  return {WIFEXITED(Status) ? WEXITSTATUS(Status) : -1, Out};
-}
+using orvchem::test::CliRun;
+using orvchem::test::RunCli;
 
 TEST(FormulaCli, ShowsEntriesFormsAndWeights) {
-  const CliResult R = RunCli("formula D2O --compare H2O");
+  const CliRun R = RunCli("formula D2O --compare H2O");
   ASSERT_EQ(R.Status, 0);
   for (const char* Expected : {"D  atomic number 1, mass 2, count 2", "2D2 16O", "D2 O", "18.01534",
                                "18.010565", "nominal weight     20", "different from H2O"})
@@ -39,7 +25,7 @@ TEST(FormulaCli, ShowsEntriesFormsAndWeights) {
 }
 
 TEST(FormulaCli, JsonForEachFormula) {
-  const CliResult R = RunCli("formula 'Si(C1H3)4' CH4 --compare C1H4 --json");
+  const CliRun R = RunCli("formula 'Si(C1H3)4' CH4 --compare C1H4 --json");
   ASSERT_EQ(R.Status, 0);
   const auto Json = nlohmann::json::parse(R.Out);
   ASSERT_EQ(Json.size(), 2u);
@@ -125,7 +111,7 @@ TEST_F(FormulaImageCli, FailuresLeaveNoFile) {
 }
 
 TEST(FindFormulaCli, ListsMatchesInSearchOrder) {
-  const CliResult R = RunCli("findformula --mass 46 --high 'C10 H22 O5' --plausible --json");
+  const CliRun R = RunCli("findformula --mass 46 --high 'C10 H22 O5' --plausible --json");
   ASSERT_EQ(R.Status, 0);
   const auto Json = nlohmann::json::parse(R.Out);
   ASSERT_EQ(Json["matches"].size(), 2u);
@@ -137,13 +123,13 @@ TEST(FindFormulaCli, ListsMatchesInSearchOrder) {
 TEST(FindFormulaCli, ExactModeWithLowerBoundAndLimit) {
   const std::string Search =
       "findformula --mass 180.063388 --exact --tol 0.001 --high 'C30 H60 N10 O15 S4' ";
-  const CliResult First = RunCli(Search + "--max 1");
+  const CliRun First = RunCli(Search + "--max 1");
   ASSERT_EQ(First.Status, 0);
   EXPECT_NE(First.Out.find("C7 H16 O S2                  180.064261  +0.000873"), std::string::npos)
       << First.Out;
   EXPECT_NE(First.Out.find("1 match (stopped at --max)"), std::string::npos) << First.Out;
 
-  const CliResult Glucose = RunCli(Search + "--low 'C6 O6'");
+  const CliRun Glucose = RunCli(Search + "--low 'C6 O6'");
   ASSERT_EQ(Glucose.Status, 0);
   EXPECT_NE(Glucose.Out.find("bounds C 6-30 H 0-60 N 0-10 O 6-15 S 0-4"), std::string::npos)
       << Glucose.Out;

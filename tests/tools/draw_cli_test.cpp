@@ -3,8 +3,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include <vector>
 
 #include "framework/bitmap.h"
+#include "tools/cli_runner.h"
 
 namespace orvchem {
 namespace {
@@ -22,10 +21,8 @@ namespace fs = std::filesystem;
 
 const std::string Data = ORV_TEST_DATA_DIR "/";
 
-struct CliRun {
-  int Status;
-  std::string Err;
-};
+using test::CliRun;
+using test::RunCli;
 
 // A folder of its own for each test, so that leftovers can be counted.
 std::string OutDir(const std::string& Name) {
@@ -36,14 +33,7 @@ std::string OutDir(const std::string& Name) {
 }
 
 CliRun Draw(const std::string& Args) {
-  const std::string ErrPath =
-      ::testing::TempDir() + "draw_cli_stderr_" + std::to_string(getpid()) + ".txt";
-  const std::string Command = std::string(ORV_CLI_PATH) + " draw " + Args + " 2>" + ErrPath;
-  const int Raw = std::system(Command.c_str());
-  CliRun R{WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1, {}};
-  std::ifstream Err(ErrPath);
-  R.Err.assign(std::istreambuf_iterator<char>(Err), {});
-  return R;
+  return RunCli("draw " + Args);
 }
 
 std::string ReadAll(const std::string& Path) {

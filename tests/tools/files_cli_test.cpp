@@ -2,8 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -13,33 +11,16 @@
 #include <string>
 #include <vector>
 
+#include "tools/cli_runner.h"
+
 namespace {
 
 using ::testing::HasSubstr;
 
 const std::string Data = ORV_TEST_DATA_DIR "/";
 
-struct CliRun {
-  int Status;
-  std::string Out;
-  std::string Err;
-};
-
-CliRun Cli(const std::string& Args) {
-  const std::string ErrPath =
-      ::testing::TempDir() + "files_cli_stderr_" + std::to_string(getpid()) + ".txt";
-  FILE* Pipe = popen((std::string(ORV_CLI_PATH) + " " + Args + " 2>" + ErrPath).c_str(), "r");
-  CliRun R{-1, {}, {}};
-  if (Pipe == nullptr) return R;
-  char Buf[4096];
-  std::size_t N;
-  while ((N = std::fread(Buf, 1, sizeof Buf, Pipe)) > 0) R.Out.append(Buf, N);
-  const int Raw = pclose(Pipe);
-  R.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
-  std::ifstream Err(ErrPath);
-  R.Err.assign(std::istreambuf_iterator<char>(Err), {});
-  return R;
-}
+using orvchem::test::CliRun;
+using orvchem::test::RunCli;
 
 std::vector<nlohmann::json> JsonLines(const std::string& Text) {
   std::vector<nlohmann::json> Lines;
@@ -53,7 +34,7 @@ std::string Temp(const std::string& Name) {
 }
 
 TEST(FilesCliTest, InfoListsEveryRecordOfAnSDFile) {
-  const CliRun R = Cli("info " + Data + "files_good.sdf");
+  const CliRun R = RunCli("info " + Data + "files_good.sdf");
   EXPECT_EQ(R.Status, 0) << R.Err;
   EXPECT_THAT(R.Out,
               HasSubstr("record 1 (line 1): \"ethanol\", 3 atoms, 2 bonds, CAS 64-17-5, ok"));
@@ -62,7 +43,7 @@ TEST(FilesCliTest, InfoListsEveryRecordOfAnSDFile) {
 }
 
 TEST(FilesCliTest, InfoJsonReportsRefusedRecordsToo) {
-  const CliRun R = Cli("info --json " + Data + "files_broken.sdf");
+  const CliRun R = RunCli("info --json " + Data + "files_broken.sdf");
   EXPECT_EQ(R.Status, 1);
   const std::vector<nlohmann::json> Records = JsonLines(R.Out);
   ASSERT_EQ(Records.size(), 7u) << R.Out;
@@ -87,7 +68,7 @@ TEST(FilesCliTest, InfoJsonReportsRefusedRecordsToo) {
 }
 
 TEST(FilesCliTest, InfoJsonCarriesTheStructureAnalysisWithoutLosingTheAtomCount) {
-  const CliRun R = Cli("info --json --atoms " + Data + "files_ethanol.mol");
+  const CliRun R = RunCli("info --json --atoms " + Data + "files_ethanol.mol");
   EXPECT_EQ(R.Status, 0) << R.Err;
   const std::vector<nlohmann::json> Records = JsonLines(R.Out);
   ASSERT_EQ(Records.size(), 1u) << R.Out;
@@ -102,7 +83,7 @@ TEST(FilesCliTest, InfoJsonCarriesTheStructureAnalysisWithoutLosingTheAtomCount)
 }
 
 TEST(FilesCliTest, InfoFindsClearTextByContentAndHonoursFormat) {
-  CliRun R = Cli("info --json " + Data + "files_ethene.txt");
+  CliRun R = RunCli("info --json " + Data + "files_ethene.txt");
   EXPECT_EQ(R.Status, 0) << R.Err;
   std::vector<nlohmann::json> Records = JsonLines(R.Out);
   ASSERT_EQ(Records.size(), 1u);
@@ -110,24 +91,24 @@ TEST(FilesCliTest, InfoFindsClearTextByContentAndHonoursFormat) {
   EXPECT_EQ(Records[0]["bonds"], 1);
 
   // Forced to a molfile, the first line is the name and the fourth the counts.
-  R = Cli("info --json --format mol " + Data + "files_ethene.txt");
+  R = RunCli("info --json --format mol " + Data + "files_ethene.txt");
   Records = JsonLines(R.Out);
   ASSERT_EQ(Records.size(), 1u);
   EXPECT_EQ(Records[0]["name"], "Written by hand");
-  EXPECT_EQ(Cli("info --format xyz " + Data + "files_ethene.txt").Status, 2);
+  EXPECT_EQ(RunCli("info --format xyz " + Data + "files_ethene.txt").Status, 2);
 }
 
 TEST(FilesCliTest, ConvertSkipsBrokenRecordsAndNamesThem) {
   const std::string Out = Temp("broken_out.sdf");
   std::filesystem::remove(Out);
-  const CliRun R = Cli("convert " + Data + "files_broken.sdf " + Out);
+  const CliRun R = RunCli("convert " + Data + "files_broken.sdf " + Out);
   EXPECT_EQ(R.Status, 1);
   const std::string File = Data + "files_broken.sdf";
   EXPECT_THAT(R.Err, HasSubstr(File + ": record 2, line 15: atom count 64"));
   EXPECT_THAT(R.Err, HasSubstr(File + ": record 3, line 87: Invalid numeric format"));
   EXPECT_THAT(R.Err, HasSubstr(File + ": record 4, line 94:"));
   EXPECT_THAT(R.Err, HasSubstr(File + ": record 5, line 102: bond type"));
-  const std::vector<nlohmann::json> Written = JsonLines(Cli("info --json " + Out).Out);
+  const std::vector<nlohmann::json> Written = JsonLines(RunCli("info --json " + Out).Out);
   std::vector<std::string> Names;
   for (const nlohmann::json& J : Written) Names.push_back(J["name"]);
   EXPECT_THAT(Names, ::testing::ElementsAre("ethanol", "bondtype8", "benzene", "acetate"));
@@ -137,10 +118,10 @@ TEST(FilesCliTest, ConvertSkipsBrokenRecordsAndNamesThem) {
 
 TEST(FilesCliTest, ConvertRoundTripThroughContab) {
   const std::string Contab = Temp("good.ctab"), Back = Temp("good_back.sdf");
-  ASSERT_EQ(Cli("convert " + Data + "files_good.sdf " + Contab).Status, 0);
-  ASSERT_EQ(Cli("convert " + Contab + " " + Back).Status, 0);
-  const auto Before = JsonLines(Cli("info --json " + Data + "files_good.sdf").Out);
-  const auto After = JsonLines(Cli("info --json " + Back).Out);
+  ASSERT_EQ(RunCli("convert " + Data + "files_good.sdf " + Contab).Status, 0);
+  ASSERT_EQ(RunCli("convert " + Contab + " " + Back).Status, 0);
+  const auto Before = JsonLines(RunCli("info --json " + Data + "files_good.sdf").Out);
+  const auto After = JsonLines(RunCli("info --json " + Back).Out);
   ASSERT_EQ(Before.size(), After.size());
   for (std::size_t I = 0; I < Before.size(); ++I) {
     for (const char* Key : {"name", "atoms", "bonds"}) EXPECT_EQ(Before[I][Key], After[I][Key]);
@@ -149,23 +130,23 @@ TEST(FilesCliTest, ConvertRoundTripThroughContab) {
 
 TEST(FilesCliTest, ConvertToMolConnXAndMolfile) {
   const std::string Mcx = Temp("good.out"), Mol = Temp("ethanol.mol");
-  ASSERT_EQ(Cli("convert --to mcx " + Data + "files_good.sdf " + Mcx).Status, 0);
+  ASSERT_EQ(RunCli("convert --to mcx " + Data + "files_good.sdf " + Mcx).Status, 0);
   std::ifstream In(Mcx);
   const std::string Text((std::istreambuf_iterator<char>(In)), {});
   EXPECT_THAT(Text, HasSubstr("MOLCONNX 1 3 2\nNAME ethanol\n"));
   EXPECT_THAT(Text, HasSubstr("MOLCONNX 3 6 6\n"));
-  ASSERT_EQ(Cli("convert " + Data + "files_ethanol.mol " + Mol).Status, 0);
-  const auto Records = JsonLines(Cli("info --json " + Mol).Out);
+  ASSERT_EQ(RunCli("convert " + Data + "files_ethanol.mol " + Mol).Status, 0);
+  const auto Records = JsonLines(RunCli("info --json " + Mol).Out);
   ASSERT_EQ(Records.size(), 1u);
   EXPECT_EQ(Records[0]["name"], "ethanol");
 }
 
 TEST(FilesCliTest, BadArgumentsAndMissingInput) {
-  EXPECT_EQ(Cli("convert " + Data + "files_good.sdf " + Temp("out.unknown")).Status, 2);
-  EXPECT_EQ(Cli("convert --to pdb " + Data + "files_good.sdf " + Temp("out.sdf")).Status, 2);
+  EXPECT_EQ(RunCli("convert " + Data + "files_good.sdf " + Temp("out.unknown")).Status, 2);
+  EXPECT_EQ(RunCli("convert --to pdb " + Data + "files_good.sdf " + Temp("out.sdf")).Status, 2);
   const std::string Out = Temp("never.sdf");
   std::filesystem::remove(Out);
-  const CliRun R = Cli("convert " + Data + "no_such_file.sdf " + Out);
+  const CliRun R = RunCli("convert " + Data + "no_such_file.sdf " + Out);
   EXPECT_EQ(R.Status, 1);
   EXPECT_THAT(R.Err, HasSubstr("no_such_file.sdf"));
   EXPECT_FALSE(std::filesystem::exists(Out));

@@ -4,13 +4,12 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <vector>
 
 #include "cstruct/builder.h"
+#include "tools/cli_runner.h"
 
 namespace orvchem::cli {
 namespace {
@@ -119,10 +118,7 @@ TEST(Highlight, DrawCommandTakesTheOptions) {
   const std::string Png = ::testing::TempDir() + "highlight_ring.png";
   std::filesystem::remove(Png);
   auto Run = [&](const std::string& Args) {
-    const int Raw = std::system(
-        (std::string(ORV_CLI_PATH) + " draw " + Mol + " -o " + Png + " " + Args + " 2>/dev/null")
-            .c_str());
-    return WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
+    return test::RunCli("draw " + Mol + " -o " + Png + " " + Args).Status;
   };
   EXPECT_EQ(Run("--highlight-ring 1:2"), 2);
   EXPECT_EQ(Run("--highlight-chain --at-atom 7"), 2);  // cyclohexane has 6 atoms

@@ -2,8 +2,6 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -15,6 +13,7 @@
 
 #include "cstruct/ctab.h"
 #include "cstruct/structfile.h"
+#include "tools/cli_runner.h"
 
 namespace orvchem {
 namespace {
@@ -22,19 +21,8 @@ namespace {
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
 
-struct CliRun {
-  int Status;
-  std::string Err;
-};
-
-CliRun Cli(const std::string& Args) {
-  const std::string ErrPath =
-      ::testing::TempDir() + "relax_cli_stderr_" + std::to_string(getpid()) + ".txt";
-  const int Raw =
-      std::system((std::string(ORV_CLI_PATH) + " " + Args + " >/dev/null 2>" + ErrPath).c_str());
-  std::ifstream Err(ErrPath);
-  return {WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1, {std::istreambuf_iterator<char>(Err), {}}};
-}
+using test::CliRun;
+using test::RunCli;
 
 std::string Temp(const std::string& Name) {
   return ::testing::TempDir() + "relax_cli_" + Name;
@@ -83,9 +71,9 @@ void ReadMol(const std::string& Path, TCTab& Tab) {
 
 TEST_F(RelaxCli, SameSeedSameLayoutOtherSeedAnother) {
   const std::string A = Temp("a.mol"), B = Temp("b.mol"), C = Temp("c.mol");
-  ASSERT_EQ(Cli("relax " + In + " -o " + A + " --seed 7").Status, 0);
-  ASSERT_EQ(Cli("relax " + In + " -o " + B + " --seed 7").Status, 0);
-  ASSERT_EQ(Cli("relax " + In + " -o " + C + " --seed 8").Status, 0);
+  ASSERT_EQ(RunCli("relax " + In + " -o " + A + " --seed 7").Status, 0);
+  ASSERT_EQ(RunCli("relax " + In + " -o " + B + " --seed 7").Status, 0);
+  ASSERT_EQ(RunCli("relax " + In + " -o " + C + " --seed 8").Status, 0);
   EXPECT_EQ(ReadAll(A), ReadAll(B));
   EXPECT_NE(ReadAll(A), ReadAll(C));
 
@@ -110,7 +98,7 @@ double BondLength(const TCTab& Tab, int A, int B) {
 // with the mean bond length as the wanted one, the ring's bonds even out.
 TEST_F(RelaxCli, RingBondsEvenOut) {
   const std::string Out = Temp("even.ctab");
-  const CliRun R = Cli("relax " + In + " -o " + Out + " --seed 3");
+  const CliRun R = RunCli("relax " + In + " -o " + Out + " --seed 3");
   ASSERT_EQ(R.Status, 0) << R.Err;
   EXPECT_THAT(ReadAll(Out), StartsWith("/CONTAB"));
   TCTab Tab(nullptr);
@@ -127,7 +115,7 @@ TEST_F(RelaxCli, RingBondsEvenOut) {
 // --ideal 0 makes every move 0: the layout is written back as it was read.
 TEST_F(RelaxCli, IdealZeroKeepsTheLayout) {
   const std::string Out = Temp("same.mol");
-  ASSERT_EQ(Cli("relax " + In + " -o " + Out + " --ideal 0").Status, 0);
+  ASSERT_EQ(RunCli("relax " + In + " -o " + Out + " --ideal 0").Status, 0);
   TCTab Before(nullptr), After(nullptr);
   ReadMol(In, Before);
   ReadMol(Out, After);
@@ -153,7 +141,7 @@ TEST_F(RelaxCli, BadArgumentsAndFailures) {
   };
   for (const auto& C : Cases) {
     SCOPED_TRACE(C.Args);
-    const CliRun R = Cli(C.Args);
+    const CliRun R = RunCli(C.Args);
     EXPECT_EQ(R.Status, C.Status);
     EXPECT_THAT(R.Err, HasSubstr(C.Message));
     EXPECT_FALSE(std::filesystem::exists(Out));
@@ -166,7 +154,7 @@ TEST_F(RelaxCli, FailedOutputLeavesNoTemporaryFile) {
   const std::filesystem::path Dir = Temp("taken_dir");
   std::filesystem::remove_all(Dir);
   std::filesystem::create_directories(Dir / "out.mol");
-  const CliRun R = Cli("relax " + In + " -o " + (Dir / "out.mol").string());
+  const CliRun R = RunCli("relax " + In + " -o " + (Dir / "out.mol").string());
   EXPECT_EQ(R.Status, 1);
   EXPECT_THAT(R.Err, HasSubstr("out.mol"));
   int Entries = 0;

@@ -3,7 +3,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <stdlib.h>
-#include <sys/wait.h>
 
 #include <array>
 #include <cstdio>
@@ -12,6 +11,8 @@
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
+
+#include "tools/cli_runner.h"
 
 namespace {
 
@@ -68,11 +69,7 @@ std::string Library() {
 
 class SearchCliTest : public ::testing::Test {
  protected:
-  struct Run {
-    int Status;
-    std::string Out;
-    std::string Err;
-  };
+  using Run = orvchem::test::CliRun;
 
   void SetUp() override {
     std::string Template = (std::filesystem::temp_directory_path() / "orv_search_XXXXXX").string();
@@ -84,18 +81,7 @@ class SearchCliTest : public ::testing::Test {
 
   // Runs the tool in Dir: "search <Args>" with the library as the last file.
   Run Search(const std::string& Args) const {
-    const std::string Command = "cd '" + Dir.string() + "' && " + ORV_CLI_PATH + " search " + Args +
-                                " library.sdf 2>stderr.txt";
-    Run R{-1, {}, {}};
-    FILE* Pipe = popen(Command.c_str(), "r");
-    if (Pipe == nullptr) return R;
-    char Buf[4096];
-    for (std::size_t N; (N = std::fread(Buf, 1, sizeof Buf, Pipe)) > 0;) R.Out.append(Buf, N);
-    const int Raw = pclose(Pipe);
-    R.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
-    std::ifstream Err(Dir / "stderr.txt");
-    R.Err.assign(std::istreambuf_iterator<char>(Err), {});
-    return R;
+    return orvchem::test::RunCli("search " + Args + " library.sdf", {Dir.string()});
   }
 
   std::filesystem::path Dir;

@@ -64,7 +64,9 @@ int RunCas(const CasOptions& Options) {
   return AllValid ? kExitOk : kExitFailed;
 }
 
-const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
+}  // namespace
+
+std::function<int()> AddCasCommand(CLI::App& App) {
   auto Options = std::make_shared<CasOptions>();
   CLI::App* Cmd = App.add_subcommand(
       "cas",
@@ -73,7 +75,6 @@ const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
   Cmd->add_option("numbers", Options->Texts, "CAS numbers")->required();
   Cmd->add_flag("--json", Options->Json, "write the results as JSON");
   return [Options] { return RunCas(*Options); };
-});
+}
 
-}  // namespace
 }  // namespace orvchem::cli

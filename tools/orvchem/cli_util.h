@@ -1,6 +1,5 @@
 #pragma once
-// Small helpers shared by the subcommands: argument conversion, number output, JSON output
-// and the one-line message for arguments that cannot be used.
+// Small helpers shared by the subcommands: argument conversion, number output, JSON output.
 
 #include <charconv>
 #include <cmath>
@@ -10,15 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "command.h"
 
 namespace orvchem::cli {
-
-// Prints "orvchem: <Message>" on one line and gives the bad-argument exit status.
-inline int ReportBadArgument(std::string_view Message) {
-  std::cerr << "orvchem: " << Message << '\n';
-  return kExitBadArgument;
-}
 
 // Whole text as a decimal integer that fits 32 bits; no blanks, no sign other than '-'.
 inline bool ParseInt32(std::string_view Text, std::int32_t& Value) {

@@ -7,6 +7,7 @@
 #include "cdata/namecompress.h"
 #include "cli_util.h"
 #include "command.h"
+#include "diagnostics.h"
 
 namespace orvchem::cli {
 namespace {
@@ -119,19 +120,20 @@ CLI::App* AddNameCommand(CLI::App& App, const char* Name, const char* Descriptio
   return Cmd;
 }
 
-const CommandRegistrar CompressRegistrar([](CLI::App& App) -> std::function<int()> {
+}  // namespace
+
+std::function<int()> AddCompressCommand(CLI::App& App) {
   auto Options = std::make_shared<NameOptions>();
   AddNameCommand(App, "compress", "Compress a chemical name into fragment codes",
                  "the name (quote a name with blanks)", *Options);
   return [Options] { return RunCompress(*Options); };
-});
+}
 
-const CommandRegistrar DecompressRegistrar([](CLI::App& App) -> std::function<int()> {
+std::function<int()> AddDecompressCommand(CLI::App& App) {
   auto Options = std::make_shared<NameOptions>();
   AddNameCommand(App, "decompress", "Expand a compressed chemical name",
                  "the compressed text in escaped form", *Options);
   return [Options] { return RunDecompress(*Options); };
-});
+}
 
-}  // namespace
 }  // namespace orvchem::cli

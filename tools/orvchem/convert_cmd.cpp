@@ -11,6 +11,7 @@
 
 #include "cli_util.h"
 #include "command.h"
+#include "diagnostics.h"
 #include "framework/errors.h"
 #include "output_file.h"
 #include "record_reader.h"
@@ -127,14 +128,14 @@ int RunConvert(const ConvertOptions& Options) {
     int Written = 0;
     while (Reader.Next(Tab, R)) {
       if (!R.Ok) {
-        std::cerr << "orvchem: " << ProblemLine(Options.In, R)
-                  << (R.Loaded ? "" : " (record not written)") << '\n';
+        Diagnose({Options.In, R.Number, R.ErrorLine},
+                 R.Loaded ? R.Error : R.Error + " (record not written)");
         AllOk = false;
       }
       if (!R.Loaded) continue;
       if (!WriteRecord(Output.File, *Layout, Tab, R, Written)) {
-        std::cerr << "orvchem: " << Options.In << ": record " << R.Number << ", line "
-                  << R.FirstLine << ": a charge, mass or element does not fit the output layout\n";
+        Diagnose({Options.In, R.Number, R.FirstLine},
+                 "a charge, mass or element does not fit the output layout");
         AllOk = false;
       }
       ++Written;
@@ -142,13 +143,14 @@ int RunConvert(const ConvertOptions& Options) {
     if (*Layout == OutLayout::Mol && Written > 1) Output.File.Write("$$$$\n");
     Output.Commit();
   } catch (const EInOutError& E) {
-    std::cerr << "orvchem: " << E.what() << '\n';
-    return kExitFailed;
+    return Fail(E.what());
   }
   return AllOk ? kExitOk : kExitFailed;
 }
 
-const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
+}  // namespace
+
+std::function<int()> AddConvertCommand(CLI::App& App) {
   auto Options = std::make_shared<ConvertOptions>();
   CLI::App* Cmd = App.add_subcommand(
       "convert",
@@ -160,7 +162,6 @@ const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
   Cmd->add_option("--from", Options->From, FormatOptionHelp);
   Cmd->add_option("--to", Options->To, "write as mol, sdf, contab or mcx whatever the extension");
   return [Options] { return RunConvert(*Options); };
-});
+}
 
-}  // namespace
 }  // namespace orvchem::cli

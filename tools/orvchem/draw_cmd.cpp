@@ -22,6 +22,7 @@
 #include "chemgrph/chemgraph.h"
 #include "cli_util.h"
 #include "command.h"
+#include "diagnostics.h"
 #include "framework/bitmap.h"
 #include "framework/errors.h"
 #include "highlight.h"
@@ -266,18 +267,13 @@ void DrawCaption(TCanvas* Canvas, const std::string& Text, int X, int Y, int W, 
   Canvas->TextOut(X + (W - Extent.cx) / 2, Y + (NameBand - Extent.cy) / 2, Shown);
 }
 
-int Fail(const std::string& Message) {
-  std::cerr << "orvchem: " << Message << '\n';
-  return kExitFailed;
-}
-
 int DrawOne(const DrawOptions& O, const DrawPlan& Plan) {
   std::unique_ptr<TChemGraph> G = NewGraph(Plan, O);
   RecordReader Reader(O.File, std::nullopt);
   Record R;
   std::string Error;
   if (!Reader.ReadRecord(O.Record, *G->Structure, R, Error)) return Fail(Error);
-  if (!R.Ok) return Fail(ProblemLine(O.File, R));
+  if (!R.Ok) return Fail({O.File, R.Number, R.ErrorLine}, R.Error);
   const std::string StepError = PrepareMolecule(Plan, *G);
   if (!StepError.empty()) return ReportBadArgument(StepError);
 
@@ -307,7 +303,7 @@ int DrawGrid(const DrawOptions& O, const DrawPlan& Plan) {
     const int X = (Cell % Plan.Cols) * Plan.Width, Y = (Cell / Plan.Cols) * CellH;
     ++Cell;
     if (!R.Ok) {
-      std::cerr << "orvchem: " << ProblemLine(O.File, R) << '\n';
+      Diagnose({O.File, R.Number, R.ErrorLine}, R.Error);
       AllOk = false;
       DrawCaption(Canvas, "record " + std::to_string(R.Number) + ": not read", X,
                   Y + Plan.Height / 2, Plan.Width, clRed);
@@ -331,11 +327,13 @@ int RunDraw(const DrawOptions& O) {
   try {
     return Plan.Grid ? DrawGrid(O, Plan) : DrawOne(O, Plan);
   } catch (const EInOutError& E) {
-    return Fail(O.File + ": " + IOErrorText(E.ErrorCode));
+    return FailIO(O.File, E.ErrorCode);
   }
 }
 
-const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
+}  // namespace
+
+std::function<int()> AddDrawCommand(CLI::App& App) {
   auto O = std::make_shared<DrawOptions>();
   CLI::App* Cmd = App.add_subcommand(
       "draw",
@@ -363,7 +361,6 @@ const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
   Cmd->add_option("--grid", O->Grid, "COLSxROWS records of an SD file in one image");
   AddHighlightOptions(Cmd, O->Highlight);
   return [O] { return RunDraw(*O); };
-});
+}
 
-}  // namespace
 }  // namespace orvchem::cli

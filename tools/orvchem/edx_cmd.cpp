@@ -7,6 +7,7 @@
 #include "cdata/elements.h"
 #include "cli_util.h"
 #include "command.h"
+#include "diagnostics.h"
 
 namespace orvchem::cli {
 namespace {
@@ -61,7 +62,9 @@ int RunEdx(const EdxOptions& Options) {
   return kExitOk;
 }
 
-const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
+}  // namespace
+
+std::function<int()> AddEdxCommand(CLI::App& App) {
   auto Options = std::make_shared<EdxOptions>();
   CLI::App* Cmd =
       App.add_subcommand("edx", "List the X-ray lines (K, L, M) within an energy window");
@@ -69,7 +72,6 @@ const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
   Cmd->add_option("high", Options->High, "upper energy in keV (inclusive)")->required();
   Cmd->add_flag("--json", Options->Json, "write the lines as JSON");
   return [Options] { return RunEdx(*Options); };
-});
+}
 
-}  // namespace
 }  // namespace orvchem::cli

@@ -9,6 +9,7 @@
 #include "cdata/elements.h"
 #include "cli_util.h"
 #include "command.h"
+#include "diagnostics.h"
 
 namespace orvchem::cli {
 namespace {
@@ -112,7 +113,9 @@ int RunElement(const ElementOptions& Options) {
   return kExitOk;
 }
 
-const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
+}  // namespace
+
+std::function<int()> AddElementCommand(CLI::App& App) {
   auto Options = std::make_shared<ElementOptions>();
   CLI::App* Cmd = App.add_subcommand(
       "element", "Show the data of elements given by symbol (case-sensitive) or atomic number");
@@ -120,7 +123,6 @@ const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
       ->required();
   Cmd->add_flag("--json", Options->Json, "write the data as JSON");
   return [Options] { return RunElement(*Options); };
-});
+}
 
-}  // namespace
 }  // namespace orvchem::cli

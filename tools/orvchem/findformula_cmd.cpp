@@ -10,6 +10,7 @@
 #include "cform/molform.h"
 #include "cli_util.h"
 #include "command.h"
+#include "diagnostics.h"
 #include "formula_cli.h"
 #include "support/rounding.h"
 
@@ -183,7 +184,9 @@ int RunFindFormula(const FindOptions& Options) {
   return kExitOk;
 }
 
-const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
+}  // namespace
+
+std::function<int()> AddFindFormulaCommand(CLI::App& App) {
   auto Options = std::make_shared<FindOptions>();
   CLI::App* Cmd = App.add_subcommand(
       "findformula", "List the formulas between two bounds whose mass fits, in search order");
@@ -202,7 +205,6 @@ const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
   Cmd->add_option("--max", Options->Max, "stop after this many matches");
   Cmd->add_flag("--json", Options->Json, "write the results as JSON");
   return [Options] { return RunFindFormula(*Options); };
-});
+}
 
-}  // namespace
 }  // namespace orvchem::cli

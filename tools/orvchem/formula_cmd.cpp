@@ -17,6 +17,7 @@
 #include "cform/molform.h"
 #include "cli_util.h"
 #include "command.h"
+#include "diagnostics.h"
 #include "formula_cli.h"
 #include "framework/errors.h"
 #include "output_file.h"
@@ -135,11 +136,6 @@ int DrawnRight(const TMolForm& Form) {
   return Right;
 }
 
-int Fail(const std::string& Message) {
-  std::cerr << "orvchem: " << Message << '\n';
-  return kExitFailed;
-}
-
 // Draws the formula through the control and writes the control's area as a PNG image.
 int DrawFormulaImage(const FormulaOptions& O) {
   static const std::map<std::string, TIsotVisib> Isotopes = {
@@ -203,7 +199,9 @@ int RunFormula(const FormulaOptions& Options) {
   return kExitOk;
 }
 
-const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
+}  // namespace
+
+std::function<int()> AddFormulaCommand(CLI::App& App) {
   auto Options = std::make_shared<FormulaOptions>();
   CLI::App* Cmd = App.add_subcommand(
       "formula", "Read formula texts: entries, written forms, weights and comparison");
@@ -237,7 +235,6 @@ const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
                            "--font-size", "--font", "--text-color", "--background"})
     Cmd->get_option(Name)->needs(Output);
   return [Options] { return RunFormula(*Options); };
-});
+}
 
-}  // namespace
 }  // namespace orvchem::cli

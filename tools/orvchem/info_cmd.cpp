@@ -8,6 +8,7 @@
 
 #include "cli_util.h"
 #include "command.h"
+#include "diagnostics.h"
 #include "framework/errors.h"
 #include "record_reader.h"
 #include "structure_report.h"
@@ -106,14 +107,16 @@ int RunInfo(const InfoOptions& Options) {
         }
       }
     } catch (const EInOutError& E) {
-      std::cerr << "orvchem: " << File << ": " << IOErrorText(E.ErrorCode) << '\n';
+      FailIO(File, E.ErrorCode);
       AllOk = false;
     }
   }
   return AllOk ? kExitOk : kExitFailed;
 }
 
-const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
+}  // namespace
+
+std::function<int()> AddInfoCommand(CLI::App& App) {
   auto Options = std::make_shared<InfoOptions>();
   CLI::App* Cmd = App.add_subcommand(
       "info",
@@ -127,7 +130,6 @@ const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
   Cmd->add_flag("--atoms", Options->Atoms,
                 "add a table of the atoms: element, attributes, hydrogens, fragment code");
   return [Options] { return RunInfo(*Options); };
-});
+}
 
-}  // namespace
 }  // namespace orvchem::cli

@@ -6,21 +6,13 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <iostream>
 
 #include "command.h"
+#include "diagnostics.h"
 #include "framework/bitmap.h"
 #include "framework/errors.h"
 
 namespace orvchem::cli {
-namespace {
-
-int Fail(const std::string& Path, int Code) {
-  std::cerr << "orvchem: " << Path << ": " << IOErrorText(Code) << '\n';
-  return kExitFailed;
-}
-
-}  // namespace
 
 std::string MakeTempBeside(const std::string& Path) {
   std::string Temp = Path + ".XXXXXX";
@@ -39,18 +31,18 @@ int WriteFileAtomically(const std::string& Path, const std::string& Bytes) {
   try {
     Temp = MakeTempBeside(Path);
   } catch (const EInOutError& E) {
-    return Fail(Path, E.ErrorCode);
+    return FailIO(Path, E.ErrorCode);
   }
   try {
     WriteBytesToFile(Temp, Bytes);
   } catch (const EInOutError& E) {
     std::remove(Temp.c_str());
-    return Fail(Path, E.ErrorCode);
+    return FailIO(Path, E.ErrorCode);
   }
   if (std::rename(Temp.c_str(), Path.c_str()) != 0) {
     const int Err = errno;
     std::remove(Temp.c_str());
-    return Fail(Path, IOErrorCodeFromErrno(Err, true));
+    return FailIO(Path, IOErrorCodeFromErrno(Err, true));
   }
   return kExitOk;
 }

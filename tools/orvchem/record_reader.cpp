@@ -106,11 +106,6 @@ StructFormat DetectFormat(std::string_view Head) {
   return StructFormat::Molfile;
 }
 
-std::string ProblemLine(const std::string& File, const Record& R) {
-  return File + ": record " + std::to_string(R.Number) + ", line " + std::to_string(R.ErrorLine) +
-         ": " + R.Error;
-}
-
 RecordReader::RecordReader(const std::string& Path, std::optional<StructFormat> Forced)
     : FPath(Path), FFile(TextFile::OpenRead(Path)) {
   FFormat = Forced ? *Forced : DetectFormat(ReadHead(Path));

@@ -10,7 +10,7 @@
 //   TCTab Tab(nullptr);
 //   Record R;
 //   while (Reader.Next(Tab, R)) {
-//     if (!R.Ok) std::cerr << ProblemLine(Reader.Path(), R) << '\n';
+//     if (!R.Ok) Diagnose({Reader.Path(), R.Number, R.ErrorLine}, R.Error);
 //     if (R.Loaded) ...use Tab...
 //   }
 
@@ -51,9 +51,6 @@ struct Record {
   // Every data item of an SD record, in file order: key and value lines (joined by '\n').
   std::vector<std::pair<std::string, std::string>> Items;
 };
-
-// "<file>: record <n>, line <l>: <error>"
-std::string ProblemLine(const std::string& File, const Record& R);
 
 class RecordReader {
  public:

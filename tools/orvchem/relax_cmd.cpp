@@ -13,6 +13,7 @@
 #include "chemgrph/chemgraph.h"
 #include "cli_util.h"
 #include "command.h"
+#include "diagnostics.h"
 #include "framework/errors.h"
 #include "framework/random.h"
 #include "output_file.h"
@@ -88,11 +89,6 @@ void WriteAtomically(const std::string& Path, RelaxLayout Layout, const TCTab& T
   }
 }
 
-int Fail(const std::string& Message) {
-  std::cerr << "orvchem: " << Message << '\n';
-  return kExitFailed;
-}
-
 int RunRelax(const RelaxOptions& O) {
   const std::optional<RelaxLayout> Layout = LayoutOf(O.Out);
   if (!Layout)
@@ -106,23 +102,24 @@ int RunRelax(const RelaxOptions& O) {
     Record R;
     std::string Error;
     if (!Reader.ReadRecord(O.Record, *Graph.Structure, R, Error)) return Fail(Error);
-    if (!R.Ok) return Fail(ProblemLine(O.In, R));
+    if (!R.Ok) return Fail({O.In, R.Number, R.ErrorLine}, R.Error);
 
     RandSeed(O.Seed);
     Graph.OptimizeMolShape(O.Ideal ? *O.Ideal : MeanBondLength(*Graph.Structure));
     bool Faithful = true;
     WriteAtomically(O.Out, *Layout, *Graph.Structure, R, Faithful);
     if (!Faithful)
-      return Fail(O.In + ": record " + std::to_string(R.Number) + ", line " +
-                  std::to_string(R.FirstLine) +
-                  ": a charge, mass or element does not fit the output layout");
+      return Fail({O.In, R.Number, R.FirstLine},
+                  "a charge, mass or element does not fit the output layout");
   } catch (const EInOutError& E) {
     return Fail(E.what());
   }
   return kExitOk;
 }
 
-const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
+}  // namespace
+
+std::function<int()> AddRelaxCommand(CLI::App& App) {
   auto O = std::make_shared<RelaxOptions>();
   CLI::App* Cmd = App.add_subcommand(
       "relax",
@@ -139,7 +136,6 @@ const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
                   "seed of the random moves; the same seed gives the same result")
       ->default_val(1);
   return [O] { return RunRelax(*O); };
-});
+}
 
-}  // namespace
 }  // namespace orvchem::cli

@@ -8,6 +8,7 @@
 
 #include "cli_util.h"
 #include "command.h"
+#include "diagnostics.h"
 #include "cstruct/substruct.h"
 #include "framework/errors.h"
 #include "record_reader.h"
@@ -39,15 +40,15 @@ bool LoadQuery(const std::string& File, TCTab& Query) {
   RecordReader Reader(File, std::nullopt);
   Record R;
   if (!Reader.Next(Query, R)) {
-    std::cerr << "orvchem: " << File << ": no structure in the query file\n";
+    Diagnose({File}, "no structure in the query file");
     return false;
   }
   if (!R.Ok) {
-    std::cerr << "orvchem: " << ProblemLine(File, R) << '\n';
+    Diagnose({File, R.Number, R.ErrorLine}, R.Error);
     return false;
   }
   if (Query.NAtoms() == 0) {
-    std::cerr << "orvchem: " << File << ": the query has no atoms\n";
+    Diagnose({File}, "the query has no atoms");
     return false;
   }
   return true;
@@ -86,7 +87,7 @@ class Screen {
     Record R;
     while (Reader.Next(FTab, R)) {
       if (!R.Ok) {
-        std::cerr << "orvchem: " << ProblemLine(File, R) << '\n';
+        Diagnose({File, R.Number, R.ErrorLine}, R.Error);
         AllOk = false;
         continue;
       }
@@ -144,8 +145,7 @@ int RunSearch(const SearchOptions& Options) {
   try {
     if (!LoadQuery(Options.QueryFile, Query)) return kExitFailed;
   } catch (const EInOutError& E) {
-    std::cerr << "orvchem: " << Options.QueryFile << ": " << IOErrorText(E.ErrorCode) << '\n';
-    return kExitFailed;
+    return FailIO(Options.QueryFile, E.ErrorCode);
   }
   if (Options.Attributes) Query.CalcAttributes();
   Screen S(Options, Query);
@@ -154,18 +154,19 @@ int RunSearch(const SearchOptions& Options) {
     try {
       AllOk = S.SearchFile(File) && AllOk;
     } catch (const EInOutError& E) {
-      std::cerr << "orvchem: " << File << ": " << IOErrorText(E.ErrorCode) << '\n';
+      FailIO(File, E.ErrorCode);
       AllOk = false;
     } catch (const TraceError& E) {
-      std::cerr << "orvchem: " << SubStrucTraceFile << ": " << IOErrorText(E.Code) << '\n';
-      return kExitFailed;
+      return FailIO(SubStrucTraceFile, E.Code);
     }
   }
   S.PrintSummary();
   return AllOk ? kExitOk : kExitFailed;
 }
 
-const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
+}  // namespace
+
+std::function<int()> AddSearchCommand(CLI::App& App) {
   auto Options = std::make_shared<SearchOptions>();
   CLI::App* Cmd = App.add_subcommand(
       "search",
@@ -185,7 +186,6 @@ const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
   Cmd->add_flag("--json", Options->Json,
                 "one JSON report: the matches with the atoms the search marked");
   return [Options] { return RunSearch(*Options); };
-});
+}
 
-}  // namespace
 }  // namespace orvchem::cli

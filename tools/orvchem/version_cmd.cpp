@@ -5,13 +5,14 @@
 namespace orvchem::cli {
 namespace {
 
-const CommandRegistrar Registrar([](CLI::App& App) -> std::function<int()> {
+}  // namespace
+
+std::function<int()> AddVersionCommand(CLI::App& App) {
   App.add_subcommand("version", "Print the version of the tool");
   return [] {
     std::cout << "orvchem 0.1\n";
     return kExitOk;
   };
-});
+}
 
-}  // namespace
 }  // namespace orvchem::cli
