@@ -53,8 +53,7 @@ void Exchange(int InFd, int OutFd, int ErrFd, const std::string& In, CliRun& R) 
 CliRun RunCli(const std::string& Args, const CliSetup& Setup) {
   CliRun R;
   int In[2], Out[2], Err[2];
-  if (::pipe2(In, O_CLOEXEC) != 0 || ::pipe2(Out, O_CLOEXEC) != 0 ||
-      ::pipe2(Err, O_CLOEXEC) != 0)
+  if (::pipe2(In, O_CLOEXEC) != 0 || ::pipe2(Out, O_CLOEXEC) != 0 || ::pipe2(Err, O_CLOEXEC) != 0)
     return R;
   const std::string Command = std::string(ORV_CLI_PATH) + " " + Args;
   const pid_t Child = ::fork();
@@ -77,7 +76,8 @@ CliRun RunCli(const std::string& Args, const CliSetup& Setup) {
     return R;
   }
   // A tool that exits before reading all its input must not kill the test.
-  struct sigaction Ignore {}, Old{};
+  struct sigaction Ignore = {};
+  struct sigaction Old = {};
   Ignore.sa_handler = SIG_IGN;
   ::sigaction(SIGPIPE, &Ignore, &Old);
   Exchange(In[1], Out[0], Err[0], Setup.Stdin.value_or(std::string()), R);

@@ -9,7 +9,6 @@
 #include <string>
 #include <string_view>
 
-
 namespace orvchem::cli {
 
 // Whole text as a decimal integer that fits 32 bits; no blanks, no sign other than '-'.

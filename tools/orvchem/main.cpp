@@ -6,11 +6,11 @@ namespace {
 using namespace orvchem::cli;
 
 // Every subcommand, in the order --help lists them.
-constexpr CommandSetup Commands[] = {
-    AddCasCommand,     AddCompressCommand, AddConvertCommand, AddDecompressCommand,
-    AddDrawCommand,    AddEdxCommand,      AddElementCommand, AddFindFormulaCommand,
-    AddFormulaCommand, AddInfoCommand,     AddRelaxCommand,   AddSearchCommand,
-    AddVersionCommand};
+constexpr CommandSetup Commands[] = {AddCasCommand,        AddCompressCommand,    AddConvertCommand,
+                                     AddDecompressCommand, AddDrawCommand,        AddEdxCommand,
+                                     AddElementCommand,    AddFindFormulaCommand, AddFormulaCommand,
+                                     AddInfoCommand,       AddRelaxCommand,       AddSearchCommand,
+                                     AddVersionCommand};
 
 }  // namespace
 

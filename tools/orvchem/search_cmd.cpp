@@ -8,8 +8,8 @@
 
 #include "cli_util.h"
 #include "command.h"
-#include "diagnostics.h"
 #include "cstruct/substruct.h"
+#include "diagnostics.h"
 #include "framework/errors.h"
 #include "record_reader.h"
 

@@ -1,11 +1,10 @@
+// orvchem version: the version of the tool.
+
 #include <iostream>
 
 #include "command.h"
 
 namespace orvchem::cli {
-namespace {
-
-}  // namespace
 
 std::function<int()> AddVersionCommand(CLI::App& App) {
   App.add_subcommand("version", "Print the version of the tool");
