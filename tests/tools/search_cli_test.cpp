@@ -81,7 +81,7 @@ class SearchCliTest : public ::testing::Test {
 
   // Runs the tool in Dir: "search <Args>" with the library as the last file.
   Run Search(const std::string& Args) const {
-    return orvchem::test::RunCli("search " + Args + " library.sdf", {Dir.string()});
+    return orvchem::test::RunCli("search " + Args + " library.sdf", {Dir.string(), std::nullopt});
   }
 
   std::filesystem::path Dir;
