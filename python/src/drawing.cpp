@@ -1,0 +1,113 @@
+// Drawing a Molecule with the structure display component: PNG bytes (the component's own
+// repaint) and SVG text (the same structure fitted into the same box on a vector canvas),
+// and the views a notebook shows.
+
+#include <algorithm>
+#include <string>
+#include <utility>
+
+#include "chemgrph/chemgraph.h"
+#include "framework/bitmap.h"
+#include "molecule.h"
+
+namespace orvchem::python {
+namespace {
+
+constexpr int MaxImageSide = 32767;
+constexpr int Margin = 8;  // round the structure, as the component's repaint keeps it
+
+struct DrawOptions {
+  int Width = 300;
+  int Height = 200;
+  TCGDispMode Mode = dmHeteroOnly;
+  int MaxBondLength = 30;
+};
+
+DrawOptions OptionsOf(int Width, int Height, const std::string& Mode, int MaxBondLength) {
+  if (Width < 1 || Height < 1 || Width > MaxImageSide || Height > MaxImageSide)
+    throw py::value_error("width and height are 1 to 32767 pixels");
+  if (MaxBondLength < 0) throw py::value_error("max_bond_length is 0 (fill the image) or more");
+  const std::pair<const char*, TCGDispMode> Modes[] = {{"skeleton", dmSkeleton},
+                                                       {"hetero", dmHeteroOnly},
+                                                       {"all", dmAllAtoms},
+                                                       {"numbers", dmNumbers}};
+  const auto M = std::find_if(std::begin(Modes), std::end(Modes),
+                              [&](const auto& P) { return Mode == P.first; });
+  if (M == std::end(Modes))
+    throw py::value_error("mode must be 'skeleton', 'hetero', 'all' or 'numbers', not '" + Mode +
+                          "'");
+  return {Width, Height, M->second, MaxBondLength};
+}
+
+// The component holding a copy of the molecule, turned so that y counts downwards as on
+// the screen: molfiles count it upwards, and the drawing would otherwise be the mirror
+// image of what other programs show.
+std::unique_ptr<TChemGraph> GraphOf(const Molecule& Mol, const DrawOptions& O) {
+  auto G = std::make_unique<TChemGraph>(nullptr);
+  G->SetSuppressPaint(true);
+  G->SetWidth(O.Width);
+  G->SetHeight(O.Height);
+  G->SetColorBakG(clWhite);
+  G->SetMolColor(clBlack);
+  G->SetDispMode(O.Mode);
+  G->SetMaxbondleng(O.MaxBondLength);
+  TCTab& T = *G->Structure;
+  T.SetNAtoms(Mol.Tab->NAtoms());
+  float MaxY = 0;
+  for (int I = 1; I <= T.NAtoms(); ++I) {
+    T.SetAtomEntries(I, Mol.Tab->GetAtomEntries(I));
+    MaxY = std::max(MaxY, T.GetCoords(I, 2));
+  }
+  for (int I = 1; I <= T.NAtoms(); ++I) T.SetCoords(I, 2, MaxY - T.GetCoords(I, 2));
+  return G;
+}
+
+std::string Draw(const Molecule& Mol, const DrawOptions& O, TDrawingFormat Format) {
+  auto G = GraphOf(Mol, O);
+  py::gil_scoped_release Unlocked;
+  TDrawing Drawing(Format, O.Width, O.Height);
+  TCanvas* Canvas = Drawing.Canvas();
+  Canvas->Brush()->SetStyle(bsSolid);
+  Canvas->Brush()->SetColor(clWhite);
+  Canvas->FillRect(Rect(0, 0, O.Width, O.Height));
+  if (Format == TDrawingFormat::dfPNG) {
+    G->SetSuppressPaint(false);
+    Canvas->Draw(0, 0, G->Image());
+  } else if (G->Structure->NAtoms() > 0) {
+    G->ShowMoleculeInABox(Canvas, O.Mode, Margin, Margin, O.Width - Margin, O.Height - Margin,
+                          O.MaxBondLength);
+  }
+  return Drawing.Finish();
+}
+
+}  // namespace
+
+void BindDrawing(py::module_& M) {
+  py::class_<Molecule> Cls = M.attr("Molecule");
+  Cls.def(
+         "to_png",
+         [](const Molecule& Mol, int Width, int Height, const std::string& Mode, int MaxBond) {
+           return py::bytes(
+               Draw(Mol, OptionsOf(Width, Height, Mode, MaxBond), TDrawingFormat::dfPNG));
+         },
+         py::arg("width") = 300, py::arg("height") = 200, py::arg("mode") = "hetero",
+         py::arg("max_bond_length") = 30,
+         "The structure diagram as PNG bytes. mode: which atoms are labelled, 'skeleton' "
+         "(charged and lone atoms), 'hetero' (all but carbon), 'all', or 'numbers' (atom "
+         "numbers from 1); max_bond_length: longest mean bond in pixels, 0 fills the image.")
+      .def(
+          "to_svg",
+          [](const Molecule& Mol, int Width, int Height, const std::string& Mode, int MaxBond) {
+            return Draw(Mol, OptionsOf(Width, Height, Mode, MaxBond), TDrawingFormat::dfSVG);
+          },
+          py::arg("width") = 300, py::arg("height") = 200, py::arg("mode") = "hetero",
+          py::arg("max_bond_length") = 30, "The structure diagram as SVG text; options as to_png.")
+      .def("_repr_png_",
+           [](const Molecule& Mol) {
+             return py::bytes(Draw(Mol, DrawOptions{}, TDrawingFormat::dfPNG));
+           })
+      .def("_repr_svg_",
+           [](const Molecule& Mol) { return Draw(Mol, DrawOptions{}, TDrawingFormat::dfSVG); });
+}
+
+}  // namespace orvchem::python

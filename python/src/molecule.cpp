@@ -1,0 +1,334 @@
+// Molecule: atoms, bonds and record data as Python values and NumPy arrays; formula,
+// weights, hydrogens, rings, attributes and groups; writing; substructure search.
+
+#include "molecule.h"
+
+#include <pybind11/numpy.h>
+#include <pybind11/stl.h>
+
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cdata/cas.h"
+#include "cdata/elements.h"
+#include "cstruct/fragments.h"
+#include "cstruct/structfile.h"
+#include "formula.h"
+#include "framework/textfile.h"
+
+namespace orvchem::python {
+
+std::unique_ptr<TCTab> AnalysisCopy(const TCTab& Tab) {
+  auto Copy = std::make_unique<TCTab>(nullptr);
+  Copy->SetNAtoms(Tab.NAtoms());
+  for (int I = 1; I <= Tab.NAtoms(); ++I) Copy->SetAtomEntries(I, Tab.GetAtomEntries(I));
+  return Copy;
+}
+
+namespace {
+
+struct Atom {
+  int Index;  // 0-based
+  int AtNum;
+  int Mass;
+  int Charge;
+  int Hydrogens;
+  double X, Y, Z;
+};
+
+struct Bond {
+  int Begin, End;  // 0-based, Begin < End
+  int Type;        // 1 single, 2 double, 3 triple, 4 aromatic
+};
+
+std::vector<Atom> Atoms(const Molecule& M) {
+  const TCTab& T = *M.Tab;
+  std::vector<Atom> List;
+  for (int I = 1; I <= T.NAtoms(); ++I)
+    List.push_back({I - 1, T.GetAtNum(I), T.GetAtWeight(I), T.GetCharge(I), T.NrHAtoms(I),
+                    T.GetCoords(I, 1), T.GetCoords(I, 2), T.GetCoords(I, 3)});
+  return List;
+}
+
+// Each bond once, from the atom with the smaller index, in the order of the atoms' slots.
+std::vector<Bond> Bonds(const Molecule& M) {
+  const TCTab& T = *M.Tab;
+  std::vector<Bond> List;
+  for (int I = 1; I <= T.NAtoms(); ++I)
+    for (int C = 1; C <= MaxConns; ++C) {
+      const int J = T.GetConnTo(I, C);
+      if (J > I && J <= T.NAtoms()) List.push_back({I - 1, J - 1, T.GetTypConn(I, C)});
+    }
+  return List;
+}
+
+py::array_t<double> Coordinates(const Molecule& M) {
+  const TCTab& T = *M.Tab;
+  py::array_t<double> A({T.NAtoms(), 3});
+  auto R = A.mutable_unchecked<2>();
+  for (int I = 1; I <= T.NAtoms(); ++I)
+    for (int D = 1; D <= 3; ++D) R(I - 1, D - 1) = T.GetCoords(I, D);
+  return A;
+}
+
+py::array_t<std::int32_t> AtomicNumbers(const Molecule& M) {
+  const TCTab& T = *M.Tab;
+  py::array_t<std::int32_t> A(T.NAtoms());
+  auto R = A.mutable_unchecked<1>();
+  for (int I = 1; I <= T.NAtoms(); ++I) R(I - 1) = T.GetAtNum(I);
+  return A;
+}
+
+py::array_t<std::int32_t> BondArray(const Molecule& M) {
+  const std::vector<Bond> List = Bonds(M);
+  py::array_t<std::int32_t> A({static_cast<py::ssize_t>(List.size()), py::ssize_t{3}});
+  auto R = A.mutable_unchecked<2>();
+  for (std::size_t K = 0; K < List.size(); ++K) {
+    R(K, 0) = List[K].Begin;
+    R(K, 1) = List[K].End;
+    R(K, 2) = List[K].Type;
+  }
+  return A;
+}
+
+std::optional<Formula> FormulaOf(const Molecule& M) {
+  Formula F;
+  if (!M.Tab->CalcMolecularFormula(F.Rec)) return std::nullopt;
+  return F;
+}
+
+std::vector<std::vector<int>> Rings(const Molecule& M) {
+  auto Copy = AnalysisCopy(*M.Tab);
+  RingListType List{};
+  Copy->FindSSSR(List);
+  std::vector<std::vector<int>> Rings;
+  for (int R = 1; R <= List.NrOfRings; ++R) {
+    std::vector<int>& Ring = Rings.emplace_back();
+    for (int I = 1; I <= List.RList[R].RingSize; ++I) Ring.push_back(List.RList[R].AtList[I] - 1);
+  }
+  return Rings;
+}
+
+std::vector<int> Attributes(const Molecule& M) {
+  auto Copy = AnalysisCopy(*M.Tab);
+  Copy->CalcAttributes();
+  std::vector<int> List;
+  for (int I = 1; I <= Copy->NAtoms(); ++I) List.push_back(Copy->GetAttrib(I));
+  return List;
+}
+
+py::dict Groups(const Molecule& M) {
+  py::dict Counts;
+  for (int G = 0; G < FrgTypeCount; ++G)
+    Counts[FrgTypeName(static_cast<FrgType>(G))] = M.Tab->FragmentCount(static_cast<FrgType>(G));
+  return Counts;
+}
+
+py::dict Data(const Molecule& M) {
+  py::dict D;
+  for (const auto& [Key, Value] : M.Items) D[py::str(Key)] = Value;
+  return D;
+}
+
+// The substructure search on copies, without the trace file and without the GIL. None
+// when the query is not found, else the structure's atoms of the last anchor pair tried.
+std::optional<std::vector<int>> Match(const Molecule& M, const Molecule& Query, bool Bonds,
+                                      bool Attributes) {
+  auto Tab = AnalysisCopy(*M.Tab);
+  auto QueryTab = AnalysisCopy(*Query.Tab);
+  AtFlagType Marks{};
+  bool Found = false;
+  {
+    py::gil_scoped_release Unlocked;
+    if (Attributes) {
+      Tab->CalcAttributes();
+      QueryTab->CalcAttributes();
+    }
+    Found = Tab->SearchSubStruc(QueryTab.get(), Marks, Bonds, nullptr);
+  }
+  if (!Found) return std::nullopt;
+  std::vector<int> Atoms;
+  for (int I = 1; I <= Tab->NAtoms(); ++I)
+    if (Marks[I] != 0) Atoms.push_back(I - 1);
+  return Atoms;
+}
+
+// The table in a layout, as text; a layout that could not carry a value exactly warns.
+std::string Write(const Molecule& M, const std::string& Format) {
+  TextFile Out = TextFile::InMemory();
+  bool Exact = true;
+  if (Format == "mol")
+    Exact = M.Tab->WriteToMDLMolFile(Out, "", "orvchem", 0, "");
+  else if (Format == "ctab")
+    Exact = M.Tab->WriteToMDLCTabFile(Out);
+  else if (Format == "contab")
+    Exact = M.Tab->WriteToClearTextFile(Out);
+  else if (Format == "mcx")
+    Exact = M.Tab->WriteToMolConnXFile(M.Record > 0 ? M.Record : 1, Out);
+  else
+    throw py::value_error("format must be 'mol', 'ctab', 'contab' or 'mcx', not '" + Format + "'");
+  Out.Flush();
+  if (!Exact)
+    PyErr_WarnEx(PyExc_UserWarning,
+                 ("the " + Format + " layout could not carry every value exactly").c_str(), 1);
+  return Out.Text();
+}
+
+py::object WriteTo(const Molecule& M, const py::object& Target, const std::string& Format) {
+  const std::string Text = Write(M, Format);
+  if (Target.is_none()) return py::str(Text);
+  if (py::hasattr(Target, "write")) {
+    try {
+      Target.attr("write")(py::str(Text));
+    } catch (const py::error_already_set& E) {
+      if (!E.matches(PyExc_TypeError)) throw;
+      Target.attr("write")(py::bytes(Text));  // a binary file
+    }
+    return py::none();
+  }
+  py::module_::import("pathlib").attr("Path")(Target).attr("write_bytes")(py::bytes(Text));
+  return py::none();
+}
+
+// Pickled as the table's raw atom records, which keeps every field exactly.
+py::tuple State(const Molecule& M) {
+  const TCTab& T = *M.Tab;
+  std::string Atoms(static_cast<std::size_t>(T.NAtoms()) * sizeof(CTElem), '\0');
+  for (int I = 1; I <= T.NAtoms(); ++I) {
+    const CTElem E = T.GetAtomEntries(I);
+    std::memcpy(Atoms.data() + (I - 1) * sizeof(CTElem), &E, sizeof(CTElem));
+  }
+  return py::make_tuple(py::bytes(Atoms), T.StrucName(), T.BinCASNr(),
+                        static_cast<int>(T.CoordUnits()), M.Record, M.Line, M.Items);
+}
+
+Molecule FromState(const py::tuple& S) {
+  if (S.size() != 7) throw py::value_error("not a pickled Molecule");
+  Molecule M;
+  const std::string Atoms = S[0].cast<std::string>();
+  if (Atoms.size() % sizeof(CTElem) != 0 || Atoms.size() / sizeof(CTElem) > MaxAtoms)
+    throw py::value_error("not a pickled Molecule");
+  M.Tab->SetNAtoms(static_cast<std::int32_t>(Atoms.size() / sizeof(CTElem)));
+  for (int I = 1; I <= M.Tab->NAtoms(); ++I) {
+    CTElem E;
+    std::memcpy(&E, Atoms.data() + (I - 1) * sizeof(CTElem), sizeof(CTElem));
+    M.Tab->SetAtomEntries(I, E);
+  }
+  M.Tab->SetStrucName(S[1].cast<std::string>());
+  M.Tab->SetBinCASNr(S[2].cast<std::int32_t>());
+  M.Tab->SetCoordUnits(static_cast<CoordUnitType>(S[3].cast<int>()));
+  M.Record = S[4].cast<int>();
+  M.Line = S[5].cast<int>();
+  M.Items = S[6].cast<std::vector<std::pair<std::string, std::string>>>();
+  return M;
+}
+
+void BindAtomsAndBonds(py::module_& M) {
+  py::class_<Atom>(M, "Atom", "One atom of a Molecule, as it was when asked for.")
+      .def_readonly("index", &Atom::Index, "0-based")
+      .def_readonly("atomic_number", &Atom::AtNum)
+      .def_property_readonly("symbol", [](const Atom& A) { return CElemSymb(A.AtNum); })
+      .def_readonly("mass", &Atom::Mass, "nominal mass: the element's or the isotope's")
+      .def_readonly("charge", &Atom::Charge)
+      .def_readonly("hydrogens", &Atom::Hydrogens, "hydrogen neighbours, explicit and implicit")
+      .def_property_readonly("position",
+                             [](const Atom& A) { return py::make_tuple(A.X, A.Y, A.Z); })
+      .def("__repr__", [](const Atom& A) {
+        return "Atom(" + std::to_string(A.Index) + ", '" + CElemSymb(A.AtNum) + "')";
+      });
+  py::class_<Bond>(M, "Bond", "One bond of a Molecule: 0-based atom indices and its type.")
+      .def_readonly("begin", &Bond::Begin)
+      .def_readonly("end", &Bond::End)
+      .def_readonly("type", &Bond::Type, "1 single, 2 double, 3 triple, 4 aromatic")
+      .def("__iter__",
+           [](const Bond& B) { return py::iter(py::make_tuple(B.Begin, B.End, B.Type)); })
+      .def("__repr__", [](const Bond& B) {
+        return "Bond(" + std::to_string(B.Begin) + ", " + std::to_string(B.End) + ", " +
+               std::to_string(B.Type) + ")";
+      });
+}
+
+}  // namespace
+
+void BindMolecules(py::module_& M) {
+  BindAtomsAndBonds(M);
+  py::class_<Molecule>(M, "Molecule",
+                       "One structure of at most 63 atoms, as read by orvchem.read(); atom "
+                       "indices are 0-based.")
+      .def_property_readonly("name", [](const Molecule& Mol) { return Mol.Tab->StrucName(); })
+      .def_property_readonly(
+          "cas",
+          [](const Molecule& Mol) -> py::object {
+            const std::int32_t Number = Mol.Tab->BinCASNr();
+            return Number != 0 ? py::object(py::str(FormatCASNr(Number))) : py::none();
+          },
+          "the CAS registry number ('7732-18-5'), or None")
+      .def_property_readonly("data", &Data,
+                             "the data items of an SD record, name to value (lines joined "
+                             "by newlines), in file order")
+      .def_readonly("record", &Molecule::Record, "number of the record in its file, from 1")
+      .def_readonly("line", &Molecule::Line, "line of the file where the record starts")
+      .def_property_readonly("num_atoms", [](const Molecule& Mol) { return Mol.Tab->NAtoms(); })
+      .def_property_readonly("num_bonds", [](const Molecule& Mol) { return BondCount(*Mol.Tab); })
+      .def("__len__", [](const Molecule& Mol) { return Mol.Tab->NAtoms(); })
+      .def_property_readonly("atoms", &Atoms)
+      .def_property_readonly("bonds", &Bonds, "each bond once, from its smaller atom index")
+      .def_property_readonly("coordinates", &Coordinates, "NumPy array (atoms, 3) of x, y, z")
+      .def_property_readonly("atomic_numbers", &AtomicNumbers, "NumPy array (atoms,)")
+      .def_property_readonly("bond_array", &BondArray, "NumPy array (bonds, 3) of begin, end, type")
+      .def_property_readonly("formula", &FormulaOf,
+                             "the Formula with implicit hydrogens; None when it needs more "
+                             "than 20 entries")
+      .def_property_readonly(
+          "weight", [](const Molecule& Mol) { return Mol.Tab->CalcChemMolWeight(); },
+          "molecular weight from the standard atomic weights, implicit hydrogens included")
+      .def_property_readonly(
+          "exact_weight",
+          [](const Molecule& Mol) -> py::object {
+            const auto F = FormulaOf(Mol);
+            return F ? py::object(py::float_(ComponentOf(F->Rec)->ExactMolWgt())) : py::none();
+          },
+          "monoisotopic weight of the formula; None when there is no formula")
+      .def_property_readonly(
+          "nominal_weight",
+          [](const Molecule& Mol) -> py::object {
+            const auto F = FormulaOf(Mol);
+            return F ? py::object(py::int_(ComponentOf(F->Rec)->NominalMolWgt())) : py::none();
+          },
+          "integer weight of the formula, isotope labels included; None without a formula")
+      .def_property_readonly(
+          "hydrogens", [](const Molecule& Mol) { return Mol.Tab->CalcMissingH(); },
+          "hydrogens the valences add to the atoms drawn")
+      .def_property_readonly("rings", &Rings,
+                             "the smallest set of smallest rings, each a list of atom indices")
+      .def_property_readonly(
+          "attributes", &Attributes,
+          "per atom, the ring and chain bits (see orvchem.Attribute) from the ring set")
+      .def_property_readonly("groups", &Groups, "bond and functional-group counts by code")
+      .def("match", &Match, py::arg("query"), py::arg("bonds") = true,
+           py::arg("attributes") = false,
+           "The atoms (0-based) where the substructure search found the query, or None. "
+           "bonds: bond types must agree; attributes: ring/chain and chain-end attributes "
+           "must agree.")
+      .def(
+          "contains",
+          [](const Molecule& Mol, const Molecule& Query, bool Bonds, bool Attributes) {
+            return Match(Mol, Query, Bonds, Attributes).has_value();
+          },
+          py::arg("query"), py::arg("bonds") = true, py::arg("attributes") = false,
+          "True when the substructure search finds the query in this molecule.")
+      .def("write", &WriteTo, py::arg("target") = py::none(), py::arg("format") = "mol",
+           "Writes the structure as 'mol' (molfile), 'ctab' (MDL connection table), "
+           "'contab' (clear text) or 'mcx' (MolConnX listing): to a path or an open file, or, "
+           "without a target, returns the text.")
+      .def("__repr__",
+           [](const Molecule& Mol) {
+             return "<Molecule " + py::repr(py::str(Mol.Tab->StrucName())).cast<std::string>() +
+                    ", " + std::to_string(Mol.Tab->NAtoms()) + " atoms>";
+           })
+      .def(py::pickle(&State, &FromState));
+}
+
+}  // namespace orvchem::python

@@ -1,0 +1,83 @@
+import io
+import pickle
+
+import numpy as np
+import pytest
+
+import orvchem
+from conftest import molecule
+
+
+@pytest.fixture
+def ethanol(data):
+    return molecule(data / "files_ethanol.mol")
+
+
+@pytest.fixture
+def chlorobenzene(data):
+    return molecule(data / "query_chlorobenzene.mol")
+
+
+def test_atoms_bonds_and_arrays(ethanol):
+    assert (ethanol.name, ethanol.num_atoms, ethanol.num_bonds, len(ethanol)) == ("ethanol", 3, 2, 3)
+    assert [(a.index, a.symbol, a.mass, a.hydrogens) for a in ethanol.atoms] == [
+        (0, "C", 12, 3), (1, "C", 12, 2), (2, "O", 16, 1)]
+    assert [tuple(b) for b in ethanol.bonds] == [(0, 1, 1), (1, 2, 1)]
+    assert ethanol.atomic_numbers.tolist() == [6, 6, 8]
+    assert ethanol.bond_array.tolist() == [[0, 1, 1], [1, 2, 1]]
+    assert ethanol.coordinates.shape == (3, 3) and ethanol.coordinates.dtype == np.float64
+    assert ethanol.coordinates[:, 0].tolist() == [a.position[0] for a in ethanol.atoms]
+
+
+def test_formula_weights_and_hydrogens(ethanol):
+    assert str(ethanol.formula) == "C2 H6 O" and ethanol.formula == orvchem.Formula("C2H6O1")
+    assert ethanol.weight == pytest.approx(46.06952)
+    assert ethanol.exact_weight == pytest.approx(46.041865)
+    assert ethanol.nominal_weight == 46 and ethanol.hydrogens == 6
+
+
+def test_rings_attributes_and_groups(ethanol, chlorobenzene):
+    assert ethanol.rings == []
+    A = orvchem.Attribute
+    assert [A(a) for a in ethanol.attributes] == [A.CHAIN | A.TERMINAL, A.CHAIN, A.CHAIN | A.TERMINAL]
+    assert [sorted(r) for r in chlorobenzene.rings] == [[0, 1, 2, 3, 4, 5]]
+    assert all(A(a) & A.RING6 for a in chlorobenzene.attributes[:6])
+    assert ethanol.groups["AnyOH"] == 1 and ethanol.groups["NSglBnd"] == 2
+    assert chlorobenzene.groups["XCnt"] == 1 and len(chlorobenzene.groups) == 29
+
+
+def test_substructure(data, chlorobenzene):
+    benzene = molecule(data / "query_benzene.mol")
+    cyclohexane = molecule(data / "query_cyclohexane.mol")
+    assert chlorobenzene.contains(benzene) and not benzene.contains(chlorobenzene)
+    assert sorted(chlorobenzene.match(benzene)) == [0, 1, 2, 3, 4, 5]
+    assert not chlorobenzene.contains(cyclohexane)               # bond types count by default
+    assert chlorobenzene.contains(cyclohexane, bonds=False)
+    assert chlorobenzene.match(molecule(data / "query_amide.mol")) is None
+
+
+def test_write_layouts(tmp_path, ethanol):
+    text = ethanol.write()
+    assert "V2000" in text and text.rstrip().endswith("M  END")
+    again = orvchem.Molecule.from_molblock(text)
+    assert again.formula == ethanol.formula and again.bonds[1].type == 1
+    assert ethanol.write(format="contab").startswith("/CONTAB")
+    ethanol.write(tmp_path / "e.mol")
+    assert (tmp_path / "e.mol").read_text() == text
+    binary, textual = io.BytesIO(), io.StringIO()
+    ethanol.write(binary, format="mcx")
+    ethanol.write(textual, format="mcx")
+    assert binary.getvalue().decode() == textual.getvalue() and textual.getvalue().startswith("MOLCONNX")
+    with pytest.raises(ValueError, match="format"):
+        ethanol.write(format="smiles")
+
+
+def test_pickle_keeps_everything(chlorobenzene):
+    copy = pickle.loads(pickle.dumps(chlorobenzene))
+    assert copy.write() == chlorobenzene.write() and copy.name == chlorobenzene.name
+    assert copy.coordinates.tolist() == chlorobenzene.coordinates.tolist()
+
+
+def test_bad_molblock():
+    with pytest.raises(ValueError):
+        orvchem.Molecule.from_molblock("not\na\nmolfile\n")
