@@ -82,23 +82,6 @@ bool ParsePair(std::string_view Text, int Max, int& A, int& B) {
   return true;
 }
 
-// "#RRGGBB" as a plain colour.
-bool ParseHexColor(std::string_view Text, TColor& Color) {
-  if (Text.size() != 7 || Text[0] != '#') return false;
-  unsigned Value = 0;
-  for (char C : Text.substr(1)) {
-    const int Digit = C >= '0' && C <= '9'   ? C - '0'
-                      : C >= 'a' && C <= 'f' ? C - 'a' + 10
-                      : C >= 'A' && C <= 'F' ? C - 'A' + 10
-                                             : -1;
-    if (Digit < 0) return false;
-    Value = Value * 16 + static_cast<unsigned>(Digit);
-  }
-  Color = RGBColor(static_cast<int>(Value >> 16), static_cast<int>(Value >> 8),
-                   static_cast<int>(Value));
-  return true;
-}
-
 // Label colours of the common hetero atoms, dark enough to read on white.
 TColor ElementColor(int AtNum) {
   switch (AtNum) {
@@ -139,9 +122,7 @@ void TurnYUp(TCTab& Tab) {
 }
 
 std::string ParsePlan(const DrawOptions& O, DrawPlan& Plan) {
-  std::string Ext = O.Output.substr(std::min(O.Output.size(), O.Output.rfind('.') + 1));
-  std::transform(Ext.begin(), Ext.end(), Ext.begin(),
-                 [](unsigned char C) { return std::tolower(C); });
+  const std::string Ext = FileExtension(O.Output);
   if (Ext == "png")
     Plan.Format = TDrawingFormat::dfPNG;
   else if (Ext == "svg")
@@ -193,7 +174,7 @@ std::string ParsePlan(const DrawOptions& O, DrawPlan& Plan) {
     std::int32_t AtIx = 0;
     TColor Color = 0;
     if (Eq == std::string::npos || !ParseInt32(std::string_view(Entry).substr(0, Eq), AtIx) ||
-        AtIx < 1 || !ParseHexColor(std::string_view(Entry).substr(Eq + 1), Color))
+        AtIx < 1 || !ParseColor(std::string_view(Entry).substr(Eq + 1), Color))
       return "--color-atom must be ATOM=#RRGGBB with an atom number from 1, not " + Entry;
     Plan.MoleculeSteps.emplace_back([AtIx, Color, Entry, Grid = Plan.Grid](TChemGraph& G) {
       // A grid colours the atom in every molecule that has it.
@@ -280,7 +261,7 @@ int DrawOne(const DrawOptions& O, const DrawPlan& Plan) {
   TDrawing Drawing(Plan.Format, Plan.Width, Plan.Height);
   FillBackground(Drawing.Canvas(), Plan.Width, Plan.Height);
   DrawMolecule(Plan, O, *G, Drawing.Canvas(), 0, 0);
-  return WriteFileAtomically(O.Output, Drawing.Finish());
+  return WriteOutput(O.Output, Drawing.Finish());
 }
 
 // Records from --record on, one per cell, row by row; a record that cannot be read is
@@ -316,7 +297,7 @@ int DrawGrid(const DrawOptions& O, const DrawPlan& Plan) {
   if (Cell == 0)
     return Fail(O.File + ": record " + std::to_string(O.Record) + " not found: the file holds " +
                 std::to_string(Seen) + " record" + (Seen == 1 ? "" : "s"));
-  const int Status = WriteFileAtomically(O.Output, Drawing.Finish());
+  const int Status = WriteOutput(O.Output, Drawing.Finish());
   return Status != kExitOk ? Status : AllOk ? kExitOk : kExitFailed;
 }
 

@@ -111,16 +111,6 @@ void PrintFormula(const std::string& Text, const TMolForm& Form, const TMolForm*
               << '\n';
 }
 
-// "RRGGBB" or "#RRGGBB" as a colour; false for anything else.
-bool ParseHexColor(std::string Text, TColor& Color) {
-  if (!Text.empty() && Text.front() == '#') Text.erase(0, 1);
-  if (Text.size() != 6 || Text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-    return false;
-  const unsigned long RGB = std::stoul(Text, nullptr, 16);
-  Color = RGBColor(int(RGB >> 16), int(RGB >> 8), int(RGB));
-  return true;
-}
-
 // The control's own repaint as the host runs it: processes invalidations (a transparent
 // control, or a height that followed the font) until the control is drawn and settled.
 void Settle(TMolForm& Form) {
@@ -144,9 +134,9 @@ int DrawFormulaImage(const FormulaOptions& O) {
       {"left", taLeftJustify}, {"right", taRightJustify}, {"center", taCenter}};
   if (O.Texts.size() != 1) return ReportBadArgument("-o draws one formula; give exactly one");
   TColor TextColor = clBlack, Background = clBtnFace;
-  if (!ParseHexColor(O.TextColor, TextColor))
+  if (!ParseColor(O.TextColor, TextColor))
     return ReportBadArgument("--text-color: '" + O.TextColor + "' is no RRGGBB colour");
-  if (!O.Background.empty() && !ParseHexColor(O.Background, Background))
+  if (!O.Background.empty() && !ParseColor(O.Background, Background))
     return ReportBadArgument("--background: '" + O.Background + "' is no RRGGBB colour");
 
   TMolForm Form(nullptr);
@@ -173,7 +163,7 @@ int DrawFormulaImage(const FormulaOptions& O) {
     Form.SetWidth(DrawnRight(Form) + AutoWidthMargin);
   }
   Settle(Form);
-  return WriteFileAtomically(O.Output, Form.Image()->SaveToPNG());
+  return WriteOutput(O.Output, Form.Image()->SaveToPNG());
 }
 
 int RunFormula(const FormulaOptions& Options) {

@@ -1,5 +1,6 @@
 #include "command.h"
 #include "diagnostics.h"
+#include "output_file.h"
 
 namespace {
 
@@ -28,9 +29,14 @@ int main(int argc, char** argv) {
     const int Status = App.exit(E);
     return Status == 0 ? kExitOk : kExitBadArgument;
   }
+  StandardOutput Out;
+  int Status = kExitOk;
   try {
-    return Run ? Run() : kExitOk;
+    if (Run) Status = Run();
   } catch (const std::exception& E) {
-    return Fail(E.what());
+    Status = Fail(E.what());
   }
+  // What the command printed must have reached its reader.
+  if (!Out.Finish()) Status = kExitFailed;
+  return Status;
 }

@@ -18,12 +18,11 @@
 #include "framework/random.h"
 #include "output_file.h"
 #include "record_reader.h"
+#include "structure_output.h"
 #include "support/rounding.h"
 
 namespace orvchem::cli {
 namespace {
-
-enum class RelaxLayout { Mol, SDF, Contab };
 
 struct RelaxOptions {
   std::string In;
@@ -36,17 +35,6 @@ struct RelaxOptions {
 // Used when the structure has no bond to take a length from.
 constexpr std::int32_t FallbackIdeal = 30;
 
-std::optional<RelaxLayout> LayoutOf(const std::string& Path) {
-  const std::size_t Dot = Path.rfind('.');
-  if (Dot == std::string::npos || Path.find('/', Dot) != std::string::npos) return std::nullopt;
-  std::string Ext = Path.substr(Dot + 1);
-  for (char& C : Ext) C = static_cast<char>(std::tolower(static_cast<unsigned char>(C)));
-  if (Ext == "mol") return RelaxLayout::Mol;
-  if (Ext == "sdf" || Ext == "sd") return RelaxLayout::SDF;
-  if (Ext == "ctab" || Ext == "contab") return RelaxLayout::Contab;
-  return std::nullopt;
-}
-
 // The structure's mean bond length in its own units, as the drawing measures it.
 std::int32_t MeanBondLength(const TCTab& Tab) {
   double MinX, MinY, MaxX, MaxY, CentX, CentY;
@@ -55,43 +43,9 @@ std::int32_t MeanBondLength(const TCTab& Tab) {
   return Rounded >= 1 && Rounded < INT32_MAX ? static_cast<std::int32_t>(Rounded) : FallbackIdeal;
 }
 
-// False when the layout could not carry one of the structure's values.
-bool WriteStructure(TextFile& Out, RelaxLayout Layout, const TCTab& Tab, const Record& R) {
-  switch (Layout) {
-    case RelaxLayout::Mol:
-      return Tab.WriteToMDLMolFile(Out, "", "orvchem", 0, "");
-    case RelaxLayout::SDF: {
-      const bool Faithful = Tab.WriteToMDLMolFile(Out, "", "orvchem", 0, "");
-      for (const auto& [Key, Value] : R.Items) Out.Write("> <" + Key + ">\n" + Value + "\n\n");
-      Out.Write("$$$$\n");
-      return Faithful;
-    }
-    case RelaxLayout::Contab:
-      return Tab.WriteToClearTextFile(Out);
-  }
-  return true;
-}
-
-// Writes into a temporary file beside Path and renames it into place, so that a failed
-// run never leaves a half-written output. Raises EInOutError; Faithful as WriteStructure.
-void WriteAtomically(const std::string& Path, RelaxLayout Layout, const TCTab& Tab, const Record& R,
-                     bool& Faithful) {
-  const std::string Temp = MakeTempBeside(Path);
-  try {
-    TextFile Out = TextFile::Create(Temp);
-    Faithful = WriteStructure(Out, Layout, Tab, R);
-    Out.Close();
-    if (std::rename(Temp.c_str(), Path.c_str()) != 0)
-      throw EInOutError(IOErrorCodeFromErrno(errno, true), Path);
-  } catch (...) {
-    std::remove(Temp.c_str());
-    throw;
-  }
-}
-
 int RunRelax(const RelaxOptions& O) {
-  const std::optional<RelaxLayout> Layout = LayoutOf(O.Out);
-  if (!Layout)
+  const std::optional<OutLayout> Layout = LayoutFromPath(O.Out);
+  if (!Layout || *Layout == OutLayout::MolConnX)
     return ReportBadArgument("-o must name a .mol, .sdf or .ctab/.contab file, not " + O.Out);
   if (O.Record < 1) return ReportBadArgument("--record must be 1 or more");
   if (O.Ideal && *O.Ideal < 0) return ReportBadArgument("--ideal must be 0 or more");
@@ -107,10 +61,9 @@ int RunRelax(const RelaxOptions& O) {
     RandSeed(O.Seed);
     Graph.OptimizeMolShape(O.Ideal ? *O.Ideal : MeanBondLength(*Graph.Structure));
     bool Faithful = true;
-    WriteAtomically(O.Out, *Layout, *Graph.Structure, R, Faithful);
-    if (!Faithful)
-      return Fail({O.In, R.Number, R.FirstLine},
-                  "a charge, mass or element does not fit the output layout");
+    const std::string Text = RecordText(*Layout, *Graph.Structure, R.Items, R.Number, Faithful);
+    if (WriteOutput(O.Out, Text) != kExitOk) return kExitFailed;
+    if (!Faithful) return Fail({O.In, R.Number, R.FirstLine}, NotFaithfulMessage);
   } catch (const EInOutError& E) {
     return Fail(E.what());
   }
@@ -128,7 +81,10 @@ std::function<int()> AddRelaxCommand(CLI::App& App) {
       "SD record (.sdf, with its data items) or a CONTAB (.ctab, .contab), in the coordinate "
       "units the reader gives");
   Cmd->add_option("input", O->In, "molfile, SD file or clear-text structure file")->required();
-  Cmd->add_option("-o,--output", O->Out, "file to write: .mol, .sdf, .ctab or .contab")->required();
+  Cmd->add_option(
+         "-o,--output", O->Out,
+         "file to write: .mol, .sdf, .ctab or .contab; \"-\": an SD record on standard output")
+      ->required();
   Cmd->add_option("--record", O->Record, "record of an SD file to relax")->default_val(1);
   Cmd->add_option("--ideal", O->Ideal,
                   "wanted bond length in coordinate units; default: the mean bond length");
