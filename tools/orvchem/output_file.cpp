@@ -245,9 +245,10 @@ bool OutputFile::Commit() {
 }
 
 bool OutputFile::Failure(std::string_view What, int Err) {
-  Diagnose({FName}, std::string(What) + ": " + ErrorText(Err));
+  // Failed first: the message may flush standard output, which may be this very output.
   FFailed = true;
   Discard();
+  Diagnose({FName}, std::string(What) + ": " + ErrorText(Err));
   return false;
 }
 
