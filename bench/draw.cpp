@@ -1,7 +1,9 @@
 // Drawing structures: each of the readable molecules among the first 500 records of
 // nci5k drawn by the display component into a 300 x 200 image in memory, as the draw
 // command does: the component's own repaint encoded as PNG, and the fitted drawing on an
-// SVG canvas. The "per_molecule" counter is the time for one molecule.
+// SVG canvas, each in the component's own look (/0) and in the picture style with smooth
+// lines (/1). The "per_molecule" counter is the time for one molecule, "bytes" the mean
+// file size.
 
 #include <benchmark/benchmark.h>
 
@@ -44,8 +46,11 @@ const std::vector<std::unique_ptr<TCTab>>& Molecules() {
   return List;
 }
 
-std::unique_ptr<TChemGraph> NewGraph() {
+std::unique_ptr<TChemGraph> NewGraph(bool Picture) {
   auto G = std::make_unique<TChemGraph>(nullptr);
+  G->SetPictureStyle(Picture);
+  G->SetAntiAlias(Picture);
+  if (Picture) G->SetMaxbondleng(50);
   G->SetSuppressPaint(true);
   G->SetColorBakG(clWhite);
   G->SetMolColor(clBlack);
@@ -69,7 +74,7 @@ void SetPerMolecule(benchmark::State& State, std::size_t N, std::size_t Bytes) {
 void PaintEach(benchmark::State& State, bool Encode) {
   const auto& Mols = Molecules();
   if (Mols.empty()) return State.SkipWithError("cannot read nci5k.sdf.gz");
-  auto G = NewGraph();
+  auto G = NewGraph(State.range(0) != 0);
   std::size_t Bytes = 0;
   for (auto _ : State) {
     for (const auto& Tab : Mols) {
@@ -86,18 +91,20 @@ void PaintEach(benchmark::State& State, bool Encode) {
 void BM_Paint(benchmark::State& State) {
   PaintEach(State, false);
 }
-BENCHMARK(BM_Paint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Paint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PNG(benchmark::State& State) {
   PaintEach(State, true);
 }
-BENCHMARK(BM_PNG)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PNG)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The fitted drawing on an SVG canvas, and the SVG file in memory.
 void BM_SVG(benchmark::State& State) {
   const auto& Mols = Molecules();
   if (Mols.empty()) return State.SkipWithError("cannot read nci5k.sdf.gz");
-  auto G = NewGraph();
+  const bool Picture = State.range(0) != 0;
+  auto G = NewGraph(Picture);
+  const int M = Picture ? 4 : 8;
   std::size_t Bytes = 0;
   for (auto _ : State) {
     for (const auto& Tab : Mols) {
@@ -106,14 +113,14 @@ void BM_SVG(benchmark::State& State) {
       TCanvas* C = Drawing.Canvas();
       C->Brush()->SetColor(clWhite);
       C->FillRect(Rect(0, 0, 300, 200));
-      G->ShowMoleculeInABox(C, dmHeteroOnly, 8, 8, 292, 192, 30);
+      G->ShowMoleculeInABox(C, dmHeteroOnly, M, M, 300 - M, 200 - M, G->MaxBondLeng());
       Bytes += Drawing.Finish().size();
     }
   }
   benchmark::DoNotOptimize(Bytes);
   SetPerMolecule(State, Mols.size(), Bytes);
 }
-BENCHMARK(BM_SVG)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SVG)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace orvchem

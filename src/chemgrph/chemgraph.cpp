@@ -73,6 +73,14 @@ void TChemGraph::SetMolColor(TColor Value) {
   StoreAndPaint(FMolColor, Value, [this] { Paint(); });
 }
 
+void TChemGraph::SetPictureStyle(bool Value) {
+  StoreAndPaint(FPictureStyle, Value, [this] { Paint(); });
+}
+
+void TChemGraph::SetAntiAlias(bool Value) {
+  StoreAndPaint(FAntiAlias, Value, [this] { Paint(); });
+}
+
 void TChemGraph::SetDispMode(TCGDispMode Value) {
   StoreAndPaint(FDispMode, Value, [this] { Paint(); });
 }

@@ -7,6 +7,8 @@
 //   drawing.cpp         the repaint, fitting into the control or a box, the drawing pass
 //   render_bonds.cpp    bond lines, shortened where they meet a label
 //   render_labels.cpp   label texts and their output
+//   render_picture.cpp  the picture style: bonds, stereo, labels and halos for people
+//   picture_layout.cpp  the picture style's label layout and the fitting round the labels
 
 #include <array>
 #include <cstdint>
@@ -84,6 +86,17 @@ class TChemGraph : public TGraphicControl {
   std::uint8_t GetVisAttrib(std::int32_t AtIx) const;
   void SetVisAttrib(std::int32_t AtIx, std::uint8_t value);
 
+  // The picture style, off by default: smooth lines, the bond length and a margin from
+  // the drawn labels, hydrogen counts as subscripts, charges as superscripts, isotope
+  // masses as left superscripts, "R"/"R1".. on R-group atoms, wedge, hash and wavy bonds,
+  // one sans face, and atoms with an inverse label as soft halos of their colour behind
+  // the drawing (render_picture.cpp). Each setter repaints when the value changes.
+  bool PictureStyle() const { return FPictureStyle; }
+  void SetPictureStyle(bool Value);
+  // Anti-aliased lines and shapes (in either style).
+  bool AntiAlias() const { return FAntiAlias; }
+  void SetAntiAlias(bool Value);
+
   // The clip rectangle of clipped drawing passes; setting it draws nothing.
   std::int32_t GetClipBoundary(TDirection ix) const;
   void SetClipBoundary(TDirection ix, std::int32_t ClipVal);
@@ -114,6 +127,12 @@ class TChemGraph : public TGraphicControl {
                     bool Clip, TCanvas* Target);
   // Element symbol with implicit hydrogens and charge; returns its length in characters.
   std::int32_t ConstructElemSymb(std::int32_t AtIx, std::string& Label) const;
+
+  // --- the picture style (render_picture.cpp, picture_layout.cpp), and the component's own
+  // look (drawing.cpp): bonds, then labels
+  void DrawClassic(TCGDispMode Mode, double Scale, double OffX, double OffY, bool Clip,
+                   TCanvas* Target);
+  void DrawPicture(TCGDispMode Mode, double Scale, double OffX, double OffY, TCanvas* Target);
 
   // A repaint draws on a bitmap that it frees; with this on, the drawing log of that
   // bitmap's canvas is kept until the next repaint, so that what was drawn can be checked.
@@ -157,10 +176,16 @@ class TChemGraph : public TGraphicControl {
   TCGDispMode FDispMode = dmSkeleton;
   bool FSuppressPaint;
   bool FDrawAsIs;
+  bool FPictureStyle = false;
+  bool FAntiAlias = false;
   std::unique_ptr<std::vector<TCanvasLogEntry>> FPaintLog;
 
   // Frame and background of a repaint (drawing.cpp).
   void DrawFrame(TCanvas* C, int W, int H);
+  // Fits the structure into a box of Canvas centred on (CenterX, CenterY), keeping every
+  // label inside the box when LabelsInside (drawing.cpp); sets the canvas font size.
+  TCGTransForm Fit(TCanvas* Canvas, TCGDispMode Mode, double BoxW, double BoxH, double CenterX,
+                   double CenterY, std::int32_t MaxBondLeng, bool LabelsInside);
   // The label length of an atom's bond end in a mode (render_bonds.cpp).
   std::int32_t LabelLength(std::int32_t AtIx, TCGDispMode Mode) const;
 };

@@ -15,34 +15,6 @@ namespace {
 
 const std::string NoStructureText = "no structure loaded";
 
-// The transform that centres the structure's extents on a point and fits them into a box
-// of BoxW x BoxH pixels, with the mean bond length held to MaxBondLeng pixels when that is
-// positive; and the label font size that goes with it.
-struct TFit {
-  TCGTransForm TransForm;
-  int FontSize;
-};
-
-TFit FitStructure(const TCTab& Tab, double BoxW, double BoxH, double CenterX, double CenterY,
-                  std::int32_t MaxBondLeng) {
-  double MinX, MinY, MaxX, MaxY, CentX, CentY;
-  const double B = Tab.CalcMolExtents(MinX, MinY, MaxX, MaxY, CentX, CentY);
-  // The centre of the extents, not the centroid, is put in the middle.
-  CentX = (MinX + MaxX) / 2;
-  CentY = (MinY + MaxY) / 2;
-  const double Sx = MaxX == MinX ? BoxW : BoxW / (MaxX - MinX);
-  const double Sy = MaxY == MinY ? BoxH : BoxH / (MaxY - MinY);
-  double Scale = std::min(Sx, Sy);
-  if (MaxBondLeng > 0) {
-    const double L = B > 0 ? MaxBondLeng / B : MaxBondLeng;
-    if (L < Scale) Scale = L;
-  }
-  // The label size follows the drawn bond length: a fifth of it plus 4 points, 8 to 20.
-  const double Size = RoundHalfEven(B / 5 * Scale) + 4;
-  const int FontSize = Size >= 8 ? (Size <= 20 ? static_cast<int>(Size) : 20) : 8;
-  return {{Scale, CenterX - Scale * CentX, CenterY - Scale * CentY}, FontSize};
-}
-
 // A transform that can be drawn and inverted: finite, with a scale other than 0.
 bool UsableTransForm(double Scale, double OffX, double OffY) {
   return std::isfinite(Scale) && Scale != 0 && std::isfinite(OffX) && std::isfinite(OffY);
@@ -123,10 +95,13 @@ void TChemGraph::Paint() {
     DrawMolRaw(FDispMode, 1.0, 0.0, 0.0, false, C);
   } else if (W > 16 && H > 16) {
     // A client area without room inside the margins shows no structure: its scale would
-    // be 0 or turn the drawing over.
-    const TFit Fit = FitStructure(*Structure, W - 16, H - 16, W / 2, H / 2, FMaxBondLeng);
-    C->Font()->SetSize(Fit.FontSize);
-    DrawMolRaw(FDispMode, Fit.TransForm.Scale, Fit.TransForm.OffX, Fit.TransForm.OffY, false, C);
+    // be 0 or turn the drawing over. The picture style keeps 4 pixels clear round the
+    // drawing and its labels, the component's own look a margin of 8 round the atoms
+    // (more where a label would cross the edge).
+    const TCGTransForm T =
+        FPictureStyle ? Fit(C, FDispMode, W - 8, H - 8, W / 2, H / 2, FMaxBondLeng, true)
+                      : Fit(C, FDispMode, W - 16, H - 16, W / 2, H / 2, FMaxBondLeng, true);
+    DrawMolRaw(FDispMode, T.Scale, T.OffX, T.OffY, false, C);
   }
   Canvas()->Draw(0, 0, &Buffer);
   if (FPaintLog) *FPaintLog = C->Log();
@@ -139,12 +114,12 @@ void TChemGraph::ShowMoleculeInABox(TCanvas* Canvas, TCGDispMode DispMode, std::
   // In 64 bits: the box may be given by any 32-bit values.
   const long long CenterX = (static_cast<long long>(llx) + urx) / 2;
   const long long CenterY = (static_cast<long long>(ury) + lly) / 2;
-  const TFit Fit =
-      FitStructure(*Structure, static_cast<double>(urx) - llx, static_cast<double>(ury) - lly,
-                   static_cast<double>(CenterX), static_cast<double>(CenterY), MaxBondLeng);
-  Canvas->Font()->SetName("Courier New");
-  Canvas->Font()->SetSize(Fit.FontSize);
-  DrawMolRaw(DispMode, Fit.TransForm.Scale, Fit.TransForm.OffX, Fit.TransForm.OffY, false, Canvas);
+  if (!FPictureStyle) Canvas->Font()->SetName("Courier New");
+  // The picture style keeps the labels inside the box too.
+  const TCGTransForm T =
+      Fit(Canvas, DispMode, static_cast<double>(urx) - llx, static_cast<double>(ury) - lly,
+          static_cast<double>(CenterX), static_cast<double>(CenterY), MaxBondLeng, FPictureStyle);
+  DrawMolRaw(DispMode, T.Scale, T.OffX, T.OffY, false, Canvas);
 }
 
 void TChemGraph::DrawMolRaw(TCGDispMode Mode, double Scale, double OffX, double OffY, bool Clip,
@@ -163,7 +138,23 @@ void TChemGraph::DrawMolRaw(TCGDispMode Mode, double Scale, double OffX, double 
   Target->Pen()->SetMode(pmCopy);
   Target->Brush()->SetStyle(bsClear);
   Target->Font()->SetColor(FMolColor);
+  if (FPictureStyle) {
+    DrawPicture(Mode, Scale, OffX, OffY, Target);
+  } else {
+    const bool Smooth = Target->AntiAlias();
+    Target->SetAntiAlias(Smooth || FAntiAlias);
+    DrawClassic(Mode, Scale, OffX, OffY, Clip, Target);
+    Target->SetAntiAlias(Smooth);
+  }
+  Target->Brush()->SetStyle(OldBrushStyle);
+  Target->Pen()->SetColor(OldPenColor);
+  Target->Brush()->SetColor(OldBrushColor);
+  Target->Font()->SetColor(OldFontColor);
+  Target->Pen()->SetMode(OldPenMode);
+}
 
+void TChemGraph::DrawClassic(TCGDispMode Mode, double Scale, double OffX, double OffY, bool Clip,
+                             TCanvas* Target) {
   const int N = Structure->NAtoms();
   auto Isolated = [this](int I) {
     return Structure->GetNBonds(I) == 0 || Structure->GetCharge(I) != 0;
@@ -187,12 +178,6 @@ void TChemGraph::DrawMolRaw(TCGDispMode Mode, double Scale, double OffX, double 
         break;
     }
   }
-
-  Target->Brush()->SetStyle(OldBrushStyle);
-  Target->Pen()->SetColor(OldPenColor);
-  Target->Brush()->SetColor(OldBrushColor);
-  Target->Font()->SetColor(OldFontColor);
-  Target->Pen()->SetMode(OldPenMode);
 }
 
 void TChemGraph::SetKeepPaintLog(bool Value) {

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #include "cstruct/ctab.h"
 #include "framework/graphics.h"
@@ -44,5 +45,9 @@ inline std::int32_t LabelUnit(int FontSize) {
   const std::int32_t Half = FontSize < 0 ? -(FontSize / 2) : FontSize / 2;
   return Half < 65535 ? Half + 1 : 65536;
 }
+
+// The label of an atom in the component's own look: element symbol, implicit hydrogens
+// and charge by the valence table; returns its length in characters.
+std::int32_t ClassicElemSymb(const TCTab& Tab, std::int32_t AtIx, std::string& Label);
 
 }  // namespace orvchem::chemgraph_detail

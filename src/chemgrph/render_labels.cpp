@@ -68,9 +68,15 @@ const char* ChargeSuffix(int Charge) {
 }  // namespace
 
 std::int32_t TChemGraph::ConstructElemSymb(std::int32_t AtIx, std::string& Label) const {
-  const CTElem AE = Structure->GetAtomEntries(AtIx);
+  return ClassicElemSymb(*Structure, AtIx, Label);
+}
+
+namespace chemgraph_detail {
+
+std::int32_t ClassicElemSymb(const TCTab& Tab, std::int32_t AtIx, std::string& Label) {
+  const CTElem AE = Tab.GetAtomEntries(AtIx);
   int V = 10 * AE.Charge;
-  const int NBonds = Structure->GetNBonds(AtIx);
+  const int NBonds = Tab.GetNBonds(AtIx);
   for (int K = 1; K <= NBonds; ++K) V += AE.TypConn[K];
   const char* Suffix = nullptr;
   switch (AE.AtNum) {
@@ -90,6 +96,8 @@ std::int32_t TChemGraph::ConstructElemSymb(std::int32_t AtIx, std::string& Label
   if (Suffix != nullptr) Label += Suffix;
   return static_cast<std::int32_t>(Label.size());
 }
+
+}  // namespace chemgraph_detail
 
 void TChemGraph::DispElemSymb(std::int32_t AtIx, TCGDispMode Mode, double Scale, double OffX,
                               double OffY, bool Clip, TCanvas* Target) {

@@ -73,7 +73,7 @@ void TBitmap::SetSize(int AWidth, int AHeight) {
 }
 
 void TBitmap::Fill(const TRect& Area, TColor Color) {
-  FCanvas.FillArea(Area.Left, Area.Top, Area.Right, Area.Bottom, Color);
+  FCanvas.FillPixels(Area, Color);
 }
 
 std::string TBitmap::SaveToPNG() {
@@ -87,48 +87,22 @@ std::string TBitmap::SaveToPNG() {
                    FWidth, FHeight, cairo_image_surface_get_stride(FSurface) / 4);
 }
 
-namespace {
-
-struct TByteReader {
-  const std::string* Bytes;
-  std::size_t At;
-};
-
-cairo_status_t ReadBytes(void* Closure, unsigned char* Data, unsigned int Length) {
-  auto* R = static_cast<TByteReader*>(Closure);
-  if (R->Bytes->size() - R->At < Length) return CAIRO_STATUS_READ_ERROR;
-  std::copy_n(R->Bytes->data() + R->At, Length, Data);
-  R->At += Length;
-  return CAIRO_STATUS_SUCCESS;
+bool TBitmap::LoadFromPNG(const std::string& Bytes) {
+  std::string Error;
+  return LoadFromPNG(Bytes, Error);
 }
 
-}  // namespace
-
-bool TBitmap::LoadFromPNG(const std::string& Bytes) {
-  TByteReader Reader{&Bytes, 0};
-  cairo_surface_t* Png = cairo_image_surface_create_from_png_stream(ReadBytes, &Reader);
-  // Cairo reports some malformed files as out of memory, so every failure reads as "not
-  // an image".
-  if (cairo_surface_status(Png) != CAIRO_STATUS_SUCCESS) {
-    cairo_surface_destroy(Png);
-    return false;
-  }
-  const int W = cairo_image_surface_get_width(Png), H = cairo_image_surface_get_height(Png);
-  cairo_surface_t* Old = FSurface;
-  FSurface = nullptr;  // a fresh white surface, then the image over it
-  try {
-    SetSize(W, H);
-  } catch (...) {
-    FSurface = Old;
-    cairo_surface_destroy(Png);
-    throw;
-  }
-  cairo_t* Cr = cairo_create(FSurface);
-  cairo_set_source_surface(Cr, Png, 0, 0);
-  cairo_paint(Cr);
-  cairo_destroy(Cr);
-  cairo_surface_destroy(Png);
-  if (Old != nullptr) cairo_surface_destroy(Old);
+bool TBitmap::LoadFromPNG(const std::string& Bytes, std::string& Error) {
+  TDecodedPNG Image;
+  if (!DecodePNG(Bytes, MaxBitmapPixels, Image, Error)) return false;
+  SetSize(Image.Width, Image.Height);
+  cairo_surface_flush(FSurface);
+  unsigned char* Data = cairo_image_surface_get_data(FSurface);
+  const int Stride = cairo_image_surface_get_stride(FSurface);
+  for (int Y = 0; Y < FHeight; ++Y)
+    std::copy_n(Image.Pixels.data() + static_cast<std::size_t>(Y) * FWidth, FWidth,
+                reinterpret_cast<std::uint32_t*>(Data + static_cast<std::ptrdiff_t>(Y) * Stride));
+  cairo_surface_mark_dirty(FSurface);
   return true;
 }
 

@@ -3,12 +3,17 @@
 // canvas; a TDrawing is a PNG, SVG or PDF image drawn through a canvas and then
 // encoded to memory or a file.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 
 #include "framework/canvas.h"
 
 namespace orvchem {
+
+// The most pixels a caller should ask of a bitmap or drawing: 256 MB at 4 bytes a pixel.
+// PNG images from outside beyond it are refused.
+constexpr std::int64_t MaxBitmapPixels = (std::int64_t{256} << 20) / 4;
 
 class TBitmap : public TPersistent {
  public:
@@ -37,8 +42,10 @@ class TBitmap : public TPersistent {
   // The image as a PNG file in memory.
   std::string SaveToPNG();
   // Replaces size and pixels with a PNG image (transparency over white); false, and the
-  // bitmap unchanged, when the bytes are not a PNG image Cairo can read.
+  // bitmap unchanged, when the bytes are not a whole, readable PNG image or one of more
+  // than MaxBitmapPixels pixels. The second form tells why in Error.
   bool LoadFromPNG(const std::string& Bytes);
+  bool LoadFromPNG(const std::string& Bytes, std::string& Error);
   // Writes the image as a PNG file; EInOutError when the file cannot be written.
   void SaveToFile(const std::string& FileName);
 

@@ -1,13 +1,16 @@
 #pragma once
-// The 2-D canvas: pen, brush and font, lines, rectangles, text and copies between
-// canvases, drawn through Cairo onto a pixel surface (bitmaps, controls) or a vector
-// surface (SVG, PDF). A canvas without a target draws nothing but still measures text
-// and keeps its log, which is what most drawing tests need.
+// The 2-D canvas: pen, brush and font, lines, rectangles, polygons, ellipses, text and
+// copies between canvases. The canvas keeps the state; what it draws on is one output
+// class per kind of surface (pixels, a Cairo context such as a PDF page or a window,
+// SVG text), with the log as a layer in front that records each call. A canvas without
+// a surface draws nothing but still measures text and keeps its log, which is what most
+// drawing tests need.
 //
 // Raster semantics follow the host's: integer coordinates address pixels; a line
 // covers the pixels from its start up to, but not including, its end pixel; a
 // rectangle covers x1..x2-1 by y1..y2-1. Lines and shapes are drawn without
-// anti-aliasing (crisp, exact pixel sets); text is drawn with grey anti-aliasing.
+// anti-aliasing (crisp, exact pixel sets) unless AntiAlias is switched on; text is
+// drawn with grey anti-aliasing.
 
 #include <cstdint>
 #include <memory>
@@ -25,6 +28,11 @@ namespace orvchem {
 
 class TBitmap;
 struct TCanvasFont;  // a resolved font face with its metrics, shared by all canvases
+namespace detail {
+struct TDrawState;
+class TCanvasTarget;
+class TLogTarget;
+}  // namespace detail
 
 // Raster operation of a copy: a ternary operation on pattern (brush), source and
 // destination bits, numbered as the host numbers them.
@@ -46,13 +54,21 @@ constexpr TCopyMode cmSrcPaint = 0x00EE0086;
 constexpr TCopyMode cmWhiteness = 0x00FF0062;
 
 // One drawing call as the canvas log records it.
-enum class TCanvasOp : std::uint8_t { coLine, coRectangle, coFillRect, coText, coCopy };
+enum class TCanvasOp : std::uint8_t {
+  coLine,
+  coRectangle,
+  coFillRect,
+  coText,
+  coCopy,
+  coPolygon,
+  coEllipse
+};
 
 struct TCanvasLogEntry {
   TCanvasOp Op;
   TPoint From;   // lines
   TPoint To;     // lines
-  TRect Bounds;  // rectangles, fills, the text cell (position plus extent), copy target
+  TRect Bounds;  // rectangles, fills, ellipses, the text cell (position plus extent), copy target
   TRect Source;  // copies: the source rectangle
   TColor PenColor;
   int PenWidth;
@@ -66,6 +82,7 @@ struct TCanvasLogEntry {
   TFontStyles FontStyle;
   TColor FontColor;
   TCopyMode CopyMode;
+  std::vector<TPoint> Points;  // polygons
 };
 
 // One line of text per entry, for readable failure messages, e.g.
@@ -96,6 +113,10 @@ class TCanvas : public TPersistent {
   void Rectangle(const TRect& R) { Rectangle(R.Left, R.Top, R.Right, R.Bottom); }
   // Fills with the brush, no outline; nothing with a clear brush.
   void FillRect(const TRect& R);
+  // A closed polygon through the points: inside with the brush, outline with the pen.
+  void Polygon(const TPoint* Points, int Count);
+  // The ellipse inscribed in X1..X2 by Y1..Y2: inside with the brush, outline with the pen.
+  void Ellipse(int X1, int Y1, int X2, int Y2);
   // Text with its top-left corner at (X, Y); the cell is filled with the brush unless the
   // brush is clear. Bytes that are not valid UTF-8 are read as Latin-1.
   void TextOut(int X, int Y, const std::string& Text);
@@ -113,6 +134,18 @@ class TCanvas : public TPersistent {
   TColor Pixels(int X, int Y);
   void SetPixels(int X, int Y, TColor Color);
 
+  // Smooth (anti-aliased) lines and shapes instead of exact pixel sets; off by default.
+  bool AntiAlias() const { return FAntiAlias; }
+  void SetAntiAlias(bool Value) { FAntiAlias = Value; }
+
+  // Draws onto a Cairo context that the caller owns (a window's, while it paints) of
+  // Width x Height pixels, one canvas unit per Cairo unit, until Detach or the next
+  // attachment; the context's state is restored afterwards. Nothing is copied: each call
+  // goes to the context as it is made.
+  void AttachContext(_cairo* Context, int Width, int Height);
+  // Leaves whatever surface or context the canvas draws on; pen, brush, font and log stay.
+  void Detach();
+
   // The log of drawing calls, off by default (and then free).
   void SetLogging(bool Value);
   bool Logging() const { return FLog != nullptr; }
@@ -122,7 +155,9 @@ class TCanvas : public TPersistent {
   // Size of the drawing surface in pixels (0 x 0 without one).
   int SurfaceWidth() const { return FWidth; }
   int SurfaceHeight() const { return FHeight; }
-  bool HasPixels() const { return FRaster; }
+  bool HasPixels() const;
+  // The pixel surface the canvas draws on (what copies from it read), or nullptr.
+  _cairo_surface* PixelSurface() const;
 
  protected:
   friend class TBitmap;
@@ -136,41 +171,25 @@ class TCanvas : public TPersistent {
   // far more per element); DetachSvg closes the document.
   void AttachSvg(std::string* Out, int Width, int Height);
   void DetachSvg();
-  _cairo_surface* Surface() const { return FSurface; }
+  // Fills pixels directly, past the log.
+  void FillPixels(const TRect& R, TColor Color);
 
  private:
-  struct TPixelView;
-
-  TPixelView BeginPixels();
-  void EndPixels(const TRect& Dirty);
+  detail::TCanvasTarget& Out();
+  detail::TDrawState State() const;
+  void SetTarget(std::unique_ptr<detail::TCanvasTarget> Target, int Width, int Height);
   const TCanvasFont& CurrentFont();
-  bool UsePenSource();
-  void StrokePath();
-  void SetSourceColor(TColor Color);
-  void FillArea(int X1, int Y1, int X2, int Y2, TColor Color);
-  void PenLine(int X1, int Y1, int X2, int Y2);
-  void RasterLine(int X1, int Y1, int X2, int Y2);
-  void PathLine(int X1, int Y1, int X2, int Y2);
-  void RectangleOutline(int X1, int Y1, int X2, int Y2);
-  void CopyFrom(const TRect& Dest, TCanvas* Canvas, const TRect& Source);
-  void CopyPixels(const TRect& Dest, TCanvas* Canvas, const TRect& Source);
-  TCanvasLogEntry& LogEntry(TCanvasOp Op);
-  void SvgLine(int X1, int Y1, int X2, int Y2);
-  void SvgRectangle(int X1, int Y1, int X2, int Y2);
-  void SvgFill(const TRect& R, TColor Color);
-  void SvgText(int X, int Y, const std::string& Text);
-  void SvgImage(const TRect& Dest, TCanvas* Canvas, const TRect& Source);
 
   TPen FPen;
   TBrush FBrush;
   TFont FFont;
   TPoint FPenPos{0, 0};
   TCopyMode FCopyMode = cmSrcCopy;
+  bool FAntiAlias = false;
 
-  _cairo_surface* FSurface = nullptr;
-  _cairo* FCr = nullptr;
+  std::unique_ptr<detail::TCanvasTarget> FTarget;  // nullptr: no surface
+  std::unique_ptr<detail::TLogTarget> FLog;        // in front of the target while logging
   std::string* FSvg = nullptr;
-  bool FRaster = false;
   int FWidth = 0;
   int FHeight = 0;
 
@@ -180,8 +199,6 @@ class TCanvas : public TPersistent {
   int FFontEntrySize = 0;
   TFontStyles FFontEntryStyle;
   std::string FTextBuf;
-
-  std::unique_ptr<std::vector<TCanvasLogEntry>> FLog;
 };
 
 }  // namespace orvchem

@@ -21,6 +21,13 @@ struct TCanvasFont {
 
 namespace detail {
 
+// The face for a font name, size in points and style, from a cache that lives for the
+// whole process (font.cpp).
+const TCanvasFont& FindFont(const std::string& Name, int Size, TFontStyles Style);
+
+// Colour of a plain TColor as Cairo's source.
+void SetSourceColor(_cairo* Cr, TColor Color);
+
 // Cairo and SVG want UTF-8; bytes that do not form UTF-8 are taken as Latin-1. Returns
 // Text itself or Buffer.
 const char* AsUTF8(const std::string& Text, std::string& Buffer);

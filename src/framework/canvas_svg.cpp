@@ -6,13 +6,10 @@
 #include <charconv>
 #include <cmath>
 
-#include "framework/canvas.h"
-#include "framework/canvas_detail.h"
+#include "framework/canvas_target.h"
 #include "framework/png.h"
 
-namespace orvchem {
-
-using namespace detail;
+namespace orvchem::detail {
 
 namespace {
 
@@ -127,12 +124,189 @@ void PutBase64(std::string& Out, const std::string& Bytes) {
   Out += '=';
 }
 
+class TSvgTarget : public TCanvasTarget {
+ public:
+  explicit TSvgTarget(std::string* Out) : FOut(*Out) {}
+
+  void Line(const TDrawState& S, TPoint From, TPoint To) override;
+  void Rectangle(const TDrawState& S, const TRect& R) override;
+  void FillRect(const TDrawState& S, const TRect& R) override {
+    if (S.Brush.Style() == bsClear || R.Left >= R.Right || R.Top >= R.Bottom) return;
+    Fill(R, S.Brush.Color());
+  }
+  void Polygon(const TDrawState& S, const TPoint* Points, int Count) override;
+  void Ellipse(const TDrawState& S, const TRect& R) override;
+  void Text(const TDrawState& S, const TRect& Cell, const std::string& Text,
+            const TCanvasFont& F) override;
+  void Copy(const TDrawState& S, const TRect& Dest, TCanvas* Source, const TRect& Src) override;
+
+ private:
+  void Fill(const TRect& R, TColor Color);
+  // fill and stroke attributes of a closed shape.
+  void PutPaint(const TDrawState& S);
+
+  std::string& FOut;
+  std::string FTextBuf;
+};
+
+void TSvgTarget::Line(const TDrawState& S, TPoint From, TPoint To) {
+  const TPenLook L = PenLook(S.Pen);
+  if (!L.Visible) return;
+  std::string& Out = FOut;
+  // Pixel centres, as on raster targets.
+  Out += "<line";
+  PutAttr(Out, "x1", 2LL * From.X + 1);
+  PutAttr(Out, "y1", 2LL * From.Y + 1);
+  PutAttr(Out, "x2", 2LL * To.X + 1);
+  PutAttr(Out, "y2", 2LL * To.Y + 1);
+  PutColor(Out, "stroke", L.Color);
+  if (S.Pen.Width() > 1) PutAttr(Out, "stroke-width", 2LL * S.Pen.Width());
+  if (S.Pen.Width() > 1 || S.AntiAlias) Out += " stroke-linecap=\"round\"";
+  PutDash(Out, S.Pen.Style(), S.Pen.Width());
+  PutBlend(Out, L.Blend);
+  Out += "/>\n";
+}
+
+void TSvgTarget::Fill(const TRect& R, TColor Color) {
+  std::string& Out = FOut;
+  Out += "<rect";
+  PutAttr(Out, "x", 2LL * R.Left);
+  PutAttr(Out, "y", 2LL * R.Top);
+  PutAttr(Out, "width", 2 * (static_cast<long long>(R.Right) - R.Left));
+  PutAttr(Out, "height", 2 * (static_cast<long long>(R.Bottom) - R.Top));
+  PutColor(Out, "fill", Color);
+  Out += "/>\n";
+}
+
+void TSvgTarget::Rectangle(const TDrawState& S, const TRect& R) {
+  if (R.Left == R.Right || R.Top == R.Bottom) return;
+  const TPenLook L = PenLook(S.Pen);
+  const bool Filled = S.Brush.Style() == bsSolid;
+  if (!L.Visible) {
+    if (Filled) Fill(R, S.Brush.Color());
+    return;
+  }
+  // The pen runs inside the rectangle: its centre line lies half a pen width in.
+  const long long W = S.Pen.Width();
+  std::string& Out = FOut;
+  Out += "<rect";
+  PutAttr(Out, "x", 2LL * R.Left + W);
+  PutAttr(Out, "y", 2LL * R.Top + W);
+  PutAttr(Out, "width", std::max(0LL, 2 * (static_cast<long long>(R.Right) - R.Left - W)));
+  PutAttr(Out, "height", std::max(0LL, 2 * (static_cast<long long>(R.Bottom) - R.Top - W)));
+  if (Filled)
+    PutColor(Out, "fill", S.Brush.Color());
+  else
+    Out += " fill=\"none\"";
+  PutColor(Out, "stroke", L.Color);
+  if (W > 1) PutAttr(Out, "stroke-width", 2 * W);
+  PutDash(Out, S.Pen.Style(), S.Pen.Width());
+  PutBlend(Out, L.Blend);
+  Out += "/>\n";
+}
+
+void TSvgTarget::PutPaint(const TDrawState& S) {
+  std::string& Out = FOut;
+  if (S.Brush.Style() == bsSolid)
+    PutColor(Out, "fill", S.Brush.Color());
+  else
+    Out += " fill=\"none\"";
+  const TPenLook L = PenLook(S.Pen);
+  if (!L.Visible) return;
+  PutColor(Out, "stroke", L.Color);
+  if (S.Pen.Width() > 1) PutAttr(Out, "stroke-width", 2LL * S.Pen.Width());
+  Out += " stroke-linejoin=\"round\"";
+}
+
+void TSvgTarget::Polygon(const TDrawState& S, const TPoint* Points, int Count) {
+  std::string& Out = FOut;
+  Out += "<polygon points=\"";
+  for (int I = 0; I < Count; ++I) {
+    if (I > 0) Out += ' ';
+    PutHalf(Out, 2LL * Points[I].X + 1);
+    Out += ',';
+    PutHalf(Out, 2LL * Points[I].Y + 1);
+  }
+  Out += '"';
+  PutPaint(S);
+  Out += "/>\n";
+}
+
+void TSvgTarget::Ellipse(const TDrawState& S, const TRect& R) {
+  if (R.Left == R.Right || R.Top == R.Bottom) return;
+  std::string& Out = FOut;
+  Out += "<ellipse";
+  PutAttr(Out, "cx", static_cast<long long>(R.Left) + R.Right);
+  PutAttr(Out, "cy", static_cast<long long>(R.Top) + R.Bottom);
+  PutAttr(Out, "rx", static_cast<long long>(R.Right) - R.Left);
+  PutAttr(Out, "ry", static_cast<long long>(R.Bottom) - R.Top);
+  PutPaint(S);
+  Out += "/>\n";
+}
+
+void TSvgTarget::Text(const TDrawState& S, const TRect& Cell, const std::string& Text,
+                      const TCanvasFont& F) {
+  if (S.Brush.Style() == bsSolid && Cell.Right > Cell.Left) Fill(Cell, S.Brush.Color());
+  if (Text.empty()) return;
+  std::string& Out = FOut;
+  Out += "<text";
+  PutAttr(Out, "x", 2LL * Cell.Left);
+  PutAttr(Out, "y", 2 * (static_cast<long long>(Cell.Top) + F.Ascent));
+  Out += " font-family=\"";
+  PutFamily(Out, S.Font.Name(), FTextBuf);
+  if (!F.Family.empty() && F.Family != S.Font.Name()) {
+    Out += ',';
+    PutFamily(Out, F.Family, FTextBuf);
+  }
+  Out += '"';
+  PutAttr(Out, "font-size", 2LL * F.Em);
+  const TFontStyles Style = S.Font.Style();
+  if (Style.fsBold) Out += " font-weight=\"bold\"";
+  if (Style.fsItalic) Out += " font-style=\"italic\"";
+  if (Style.fsUnderline) Out += " text-decoration=\"underline\"";
+  PutColor(Out, "fill", S.Font.Color());
+  Out += '>';
+  PutEscaped(Out, AsUTF8(Text, FTextBuf));
+  Out += "</text>\n";
+}
+
+void TSvgTarget::Copy(const TDrawState& S, const TRect& Dest, TCanvas* Canvas,
+                      const TRect& Source) {
+  cairo_surface_t* Surface = Canvas == nullptr ? nullptr : Canvas->PixelSurface();
+  if (Surface == nullptr) return;
+  const long long SW = static_cast<long long>(Source.Right) - Source.Left;
+  const long long SH = static_cast<long long>(Source.Bottom) - Source.Top;
+  const long long DW = static_cast<long long>(Dest.Right) - Dest.Left;
+  const long long DH = static_cast<long long>(Dest.Bottom) - Dest.Top;
+  if (SW <= 0 || SH <= 0 || DW <= 0 || DH <= 0) return;  // mirrored copies are not written
+  // The part of the source that exists, and where it lands.
+  const long long L = std::max<long long>(Source.Left, 0);
+  const long long T = std::max<long long>(Source.Top, 0);
+  const long long R = std::min<long long>(Source.Right, cairo_image_surface_get_width(Surface));
+  const long long B = std::min<long long>(Source.Bottom, cairo_image_surface_get_height(Surface));
+  if (L >= R || T >= B) return;
+  const double Sx = double(DW) / double(SW), Sy = double(DH) / double(SH);
+  cairo_surface_flush(Surface);
+  const auto* Pixels =
+      reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(Surface));
+  const std::ptrdiff_t Stride = cairo_image_surface_get_stride(Surface) / 4;
+  const std::string Png = EncodePNG(Pixels + T * Stride + L, int(R - L), int(B - T), Stride);
+  std::string& Out = FOut;
+  Out += "<image";
+  PutAttr(Out, "x", 2 * std::llround(Dest.Left + (L - Source.Left) * Sx));
+  PutAttr(Out, "y", 2 * std::llround(Dest.Top + (T - Source.Top) * Sy));
+  PutAttr(Out, "width", 2 * std::llround((R - L) * Sx));
+  PutAttr(Out, "height", 2 * std::llround((B - T) * Sy));
+  Out += " preserveAspectRatio=\"none\"";
+  PutBlend(Out, CopyBlend(S.CopyMode), "image-rendering:pixelated");
+  Out += " xlink:href=\"data:image/png;base64,";
+  PutBase64(Out, Png);
+  Out += "\"/>\n";
+}
+
 }  // namespace
 
-void TCanvas::AttachSvg(std::string* Out, int Width, int Height) {
-  Attach(nullptr);
-  FSvg = Out;
-  SetVectorSize(Width, Height);
+std::unique_ptr<TCanvasTarget> NewSvgTarget(std::string* Out, int Width, int Height) {
   *Out +=
       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
       "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
@@ -145,124 +319,11 @@ void TCanvas::AttachSvg(std::string* Out, int Width, int Height) {
   *Out += ' ';
   PutInt(*Out, Height);
   *Out += "\">\n";
+  return std::make_unique<TSvgTarget>(Out);
 }
 
-void TCanvas::DetachSvg() {
-  if (FSvg == nullptr) return;
-  *FSvg += "</svg>\n";
-  FSvg = nullptr;
+void EndSvg(std::string* Out) {
+  *Out += "</svg>\n";
 }
 
-void TCanvas::SvgLine(int X1, int Y1, int X2, int Y2) {
-  const TPenLook L = PenLook(FPen);
-  if (!L.Visible) return;
-  std::string& Out = *FSvg;
-  // Pixel centres, as on raster targets.
-  Out += "<line";
-  PutAttr(Out, "x1", 2LL * X1 + 1);
-  PutAttr(Out, "y1", 2LL * Y1 + 1);
-  PutAttr(Out, "x2", 2LL * X2 + 1);
-  PutAttr(Out, "y2", 2LL * Y2 + 1);
-  PutColor(Out, "stroke", L.Color);
-  if (FPen.Width() > 1) {
-    PutAttr(Out, "stroke-width", 2LL * FPen.Width());
-    Out += " stroke-linecap=\"round\"";
-  }
-  PutDash(Out, FPen.Style(), FPen.Width());
-  PutBlend(Out, L.Blend);
-  Out += "/>\n";
-}
-
-void TCanvas::SvgFill(const TRect& R, TColor Color) {
-  std::string& Out = *FSvg;
-  Out += "<rect";
-  PutAttr(Out, "x", 2LL * R.Left);
-  PutAttr(Out, "y", 2LL * R.Top);
-  PutAttr(Out, "width", 2 * (static_cast<long long>(R.Right) - R.Left));
-  PutAttr(Out, "height", 2 * (static_cast<long long>(R.Bottom) - R.Top));
-  PutColor(Out, "fill", Color);
-  Out += "/>\n";
-}
-
-void TCanvas::SvgRectangle(int X1, int Y1, int X2, int Y2) {
-  const TPenLook L = PenLook(FPen);
-  const bool Fill = FBrush.Style() == bsSolid;
-  if (!L.Visible) {
-    if (Fill) SvgFill({X1, Y1, X2, Y2}, FBrush.Color());
-    return;
-  }
-  // The pen runs inside the rectangle: its centre line lies half a pen width in.
-  const long long W = FPen.Width();
-  std::string& Out = *FSvg;
-  Out += "<rect";
-  PutAttr(Out, "x", 2LL * X1 + W);
-  PutAttr(Out, "y", 2LL * Y1 + W);
-  PutAttr(Out, "width", std::max(0LL, 2 * (static_cast<long long>(X2) - X1 - W)));
-  PutAttr(Out, "height", std::max(0LL, 2 * (static_cast<long long>(Y2) - Y1 - W)));
-  if (Fill)
-    PutColor(Out, "fill", FBrush.Color());
-  else
-    Out += " fill=\"none\"";
-  PutColor(Out, "stroke", L.Color);
-  if (W > 1) PutAttr(Out, "stroke-width", 2 * W);
-  PutDash(Out, FPen.Style(), FPen.Width());
-  PutBlend(Out, L.Blend);
-  Out += "/>\n";
-}
-
-void TCanvas::SvgText(int X, int Y, const std::string& Text) {
-  const TCanvasFont& F = CurrentFont();
-  std::string& Out = *FSvg;
-  Out += "<text";
-  PutAttr(Out, "x", 2LL * X);
-  PutAttr(Out, "y", 2 * (static_cast<long long>(Y) + F.Ascent));
-  Out += " font-family=\"";
-  PutFamily(Out, FFont.Name(), FTextBuf);
-  if (!F.Family.empty() && F.Family != FFont.Name()) {
-    Out += ',';
-    PutFamily(Out, F.Family, FTextBuf);
-  }
-  Out += '"';
-  PutAttr(Out, "font-size", 2LL * F.Em);
-  const TFontStyles Style = FFont.Style();
-  if (Style.fsBold) Out += " font-weight=\"bold\"";
-  if (Style.fsItalic) Out += " font-style=\"italic\"";
-  if (Style.fsUnderline) Out += " text-decoration=\"underline\"";
-  PutColor(Out, "fill", FFont.Color());
-  Out += '>';
-  PutEscaped(Out, AsUTF8(Text, FTextBuf));
-  Out += "</text>\n";
-}
-
-void TCanvas::SvgImage(const TRect& Dest, TCanvas* Canvas, const TRect& Source) {
-  const long long SW = static_cast<long long>(Source.Right) - Source.Left;
-  const long long SH = static_cast<long long>(Source.Bottom) - Source.Top;
-  const long long DW = static_cast<long long>(Dest.Right) - Dest.Left;
-  const long long DH = static_cast<long long>(Dest.Bottom) - Dest.Top;
-  if (SW <= 0 || SH <= 0 || DW <= 0 || DH <= 0) return;  // mirrored copies are not written
-  // The part of the source that exists, and where it lands.
-  const long long L = std::max<long long>(Source.Left, 0);
-  const long long T = std::max<long long>(Source.Top, 0);
-  const long long R = std::min<long long>(Source.Right, Canvas->FWidth);
-  const long long B = std::min<long long>(Source.Bottom, Canvas->FHeight);
-  if (L >= R || T >= B) return;
-  const double Sx = double(DW) / double(SW), Sy = double(DH) / double(SH);
-  cairo_surface_flush(Canvas->FSurface);
-  const auto* Pixels =
-      reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(Canvas->FSurface));
-  const std::ptrdiff_t Stride = cairo_image_surface_get_stride(Canvas->FSurface) / 4;
-  const std::string Png = EncodePNG(Pixels + T * Stride + L, int(R - L), int(B - T), Stride);
-  std::string& Out = *FSvg;
-  Out += "<image";
-  PutAttr(Out, "x", 2 * std::llround(Dest.Left + (L - Source.Left) * Sx));
-  PutAttr(Out, "y", 2 * std::llround(Dest.Top + (T - Source.Top) * Sy));
-  PutAttr(Out, "width", 2 * std::llround((R - L) * Sx));
-  PutAttr(Out, "height", 2 * std::llround((B - T) * Sy));
-  Out += " preserveAspectRatio=\"none\"";
-  PutBlend(Out, CopyBlend(FCopyMode), "image-rendering:pixelated");
-  Out += " xlink:href=\"data:image/png;base64,";
-  PutBase64(Out, Png);
-  Out += "\"/>\n";
-}
-
-}  // namespace orvchem
+}  // namespace orvchem::detail

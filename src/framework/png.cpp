@@ -1,255 +1,196 @@
 #include "framework/png.h"
 
+#include <spng.h>
+#include <zlib.h>
+
 #include <algorithm>
 #include <array>
-#include <cstring>
-#include <vector>
+#include <cstdlib>
+#include <memory>
+#include <new>
 
 namespace orvchem {
 
 namespace {
 
-std::array<std::uint32_t, 256> MakeCrcTable() {
-  std::array<std::uint32_t, 256> T{};
-  for (std::uint32_t N = 0; N < 256; ++N) {
-    std::uint32_t C = N;
-    for (int K = 0; K < 8; ++K) C = (C & 1) ? 0xEDB88320u ^ (C >> 1) : C >> 1;
-    T[N] = C;
-  }
-  return T;
-}
-
-std::uint32_t Crc32(const std::string& Bytes, std::size_t From) {
-  static const std::array<std::uint32_t, 256> Table = MakeCrcTable();
-  std::uint32_t C = 0xFFFFFFFFu;
-  for (std::size_t I = From; I < Bytes.size(); ++I)
-    C = Table[(C ^ static_cast<unsigned char>(Bytes[I])) & 0xFF] ^ (C >> 8);
-  return C ^ 0xFFFFFFFFu;
-}
-
-void PutBE32(std::string& Out, std::uint32_t V) {
-  Out.push_back(static_cast<char>(V >> 24));
-  Out.push_back(static_cast<char>(V >> 16));
-  Out.push_back(static_cast<char>(V >> 8));
-  Out.push_back(static_cast<char>(V));
-}
-
-void PutChunk(std::string& Out, const char* Type, const char* Data, std::size_t Length) {
-  PutBE32(Out, static_cast<std::uint32_t>(Length));
-  const std::size_t Start = Out.size();
-  Out.append(Type, 4);
-  Out.append(Data, Length);
-  PutBE32(Out, Crc32(Out, Start));
-}
-
-std::uint32_t ReverseBits(std::uint32_t Code, int Length) {
-  std::uint32_t R = 0;
-  for (int I = 0; I < Length; ++I) R |= ((Code >> I) & 1u) << (Length - 1 - I);
-  return R;
-}
-
-// The fixed Huffman code of deflate, bit-reversed for least-significant-first output.
-struct TFixedCode {
-  std::array<std::uint16_t, 288> Code;
-  std::array<std::uint8_t, 288> Length;
+struct TSpngFree {
+  void operator()(spng_ctx* Ctx) const { spng_ctx_free(Ctx); }
 };
+using TSpng = std::unique_ptr<spng_ctx, TSpngFree>;
 
-TFixedCode MakeFixedCode() {
-  TFixedCode F{};
-  for (int V = 0; V < 288; ++V) {
-    std::uint32_t Code;
-    int Len;
-    if (V < 144) {
-      Code = 0x30 + V, Len = 8;
-    } else if (V < 256) {
-      Code = 0x190 + (V - 144), Len = 9;
-    } else if (V < 280) {
-      Code = V - 256, Len = 7;
-    } else {
-      Code = 0xC0 + (V - 280), Len = 8;
-    }
-    F.Code[V] = static_cast<std::uint16_t>(ReverseBits(Code, Len));
-    F.Length[V] = static_cast<std::uint8_t>(Len);
-  }
-  return F;
+TSpng NewContext(int Flags) {
+  TSpng Ctx(spng_ctx_new(Flags));
+  if (!Ctx) throw std::bad_alloc();
+  return Ctx;
 }
 
-constexpr std::array<std::uint16_t, 29> LengthBase = {3,  4,  5,  6,   7,   8,   9,   10,  11, 13,
-                                                      15, 17, 19, 23,  27,  31,  35,  43,  51, 59,
-                                                      67, 83, 99, 115, 131, 163, 195, 227, 258};
-constexpr std::array<std::uint8_t, 29> LengthExtra = {0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,
-                                                      2, 3, 3, 3, 3, 4, 4, 4, 4, 5, 5, 5, 5, 0};
-
-// A zlib stream of one fixed-code deflate block whose only matches repeat the byte
-// before (distance 1).
-class TRunDeflater {
+// The colours of an image when there are at most 256, each pixel as its palette index.
+class TPaletteBuilder {
  public:
-  explicit TRunDeflater(std::string& Out) : FOut(Out) {
-    FOut.push_back(0x78);
-    FOut.push_back(0x01);
-    PutBits(1, 1);  // last block
-    PutBits(1, 2);  // fixed codes
-  }
-
-  void Feed(const unsigned char* Data, std::size_t N) {
-    std::size_t I = 0;
-    while (I < N) {
-      const unsigned char B = Data[I];
-      const std::size_t Run = RunLength(Data + I, N - I);
-      FeedRun(B, Run);
-      I += Run;
+  // False as soon as a 257th colour turns up.
+  bool Add(std::uint32_t Color, std::uint8_t& Index) {
+    Color &= 0xFFFFFF;
+    std::uint32_t Slot = (Color * 2654435761u) >> 23;  // 512 slots
+    while (true) {
+      if (FKeys[Slot] == Empty) {
+        if (FCount == 256) return false;
+        FKeys[Slot] = Color;
+        FIndex[Slot] = static_cast<std::uint8_t>(FCount);
+        FColors[FCount++] = Color;
+        break;
+      }
+      if (FKeys[Slot] == Color) break;
+      Slot = (Slot + 1) & 511;
     }
+    Index = FIndex[Slot];
+    return true;
   }
-
-  // N copies of the byte B.
-  void FeedRun(unsigned char B, std::size_t N) {
-    if (N == 0) return;
-    AdlerRun(B, N);
-    if (static_cast<int>(B) != FLast) {
-      FlushRun();
-      PutSymbol(B);
-      FLast = B;
-      --N;
-    }
-    FRun += N;
-  }
-
-  void Finish() {
-    FlushRun();
-    PutSymbol(256);
-    if (FBitCount > 0) PutBits(0, 8 - FBitCount % 8);
-    AdlerRun(0, 0);
-    PutBE32(FOut, static_cast<std::uint32_t>((FAdlerB << 16) | FAdlerA));
-  }
+  int Count() const { return FCount; }
+  std::uint32_t Color(int I) const { return FColors[I]; }
 
  private:
-  // Number of bytes from Data on equal to the first, at least 1; eight at a time.
-  static std::size_t RunLength(const unsigned char* Data, std::size_t N) {
-    const std::uint64_t Pattern = 0x0101010101010101ull * Data[0];
-    std::size_t I = 1;
-    while (I + 8 <= N) {
-      std::uint64_t Word;
-      std::memcpy(&Word, Data + I, 8);
-      if (Word != Pattern) break;
-      I += 8;
-    }
-    while (I < N && Data[I] == Data[0]) ++I;
-    return I;
-  }
-
-  // The Adler-32 sums after N copies of B, in closed form, so that long runs cost no
-  // more than single bytes.
-  void AdlerRun(unsigned char B, std::size_t N) {
-    constexpr std::uint64_t Mod = 65521;
-    if (N == 1) {
-      FAdlerA += B;
-      FAdlerB += FAdlerA;
-      if (++FPending < 4096) return;
-    } else {
-      const std::uint64_t M = N % Mod;
-      const std::uint64_t Triangle = ((static_cast<std::uint64_t>(N) * (N + 1)) / 2) % Mod;
-      FAdlerB = (FAdlerB % Mod + M * (FAdlerA % Mod) + B * Triangle) % Mod;
-      FAdlerA = (FAdlerA + static_cast<std::uint64_t>(B) * M) % Mod;
-    }
-    FAdlerA %= Mod;
-    FAdlerB %= Mod;
-    FPending = 0;
-  }
-
-  void PutBits(std::uint32_t Bits, int N) {
-    FBits |= static_cast<std::uint64_t>(Bits) << FBitCount;
-    FBitCount += N;
-    while (FBitCount >= 8) {
-      FOut.push_back(static_cast<char>(FBits & 0xFF));
-      FBits >>= 8;
-      FBitCount -= 8;
-    }
-  }
-
-  void PutSymbol(int V) { PutBits(Code().Code[V], Code().Length[V]); }
-
-  void FlushRun() {
-    while (FRun >= 258) {
-      PutLength(258);
-      FRun -= 258;
-    }
-    if (FRun >= 3) {
-      PutLength(FRun);
-    } else {
-      for (std::size_t I = 0; I < FRun; ++I) PutSymbol(FLast);
-    }
-    FRun = 0;
-  }
-
-  // A match of Length (3..258) bytes, one byte back.
-  void PutLength(std::size_t Length) {
-    int K = 0;
-    while (K + 1 < 29 && LengthBase[K + 1] <= Length) ++K;
-    PutSymbol(257 + K);
-    PutBits(static_cast<std::uint32_t>(Length - LengthBase[K]), LengthExtra[K]);
-    PutBits(0, 5);  // distance code 0: one byte back
-  }
-
-  static const TFixedCode& Code() {
-    static const TFixedCode Fixed = MakeFixedCode();
-    return Fixed;
-  }
-
-  std::string& FOut;
-  std::uint64_t FBits = 0;
-  int FBitCount = 0;
-  int FLast = -1;
-  std::size_t FRun = 0;
-  std::uint64_t FAdlerA = 1, FAdlerB = 0;
-  int FPending = 0;  // single bytes summed since the last reduction
+  static constexpr std::uint32_t Empty = 0xFFFFFFFFu;
+  std::array<std::uint32_t, 512> FKeys = [] {
+    std::array<std::uint32_t, 512> K{};
+    K.fill(Empty);
+    return K;
+  }();
+  std::array<std::uint8_t, 512> FIndex{};
+  std::array<std::uint32_t, 256> FColors{};
+  int FCount = 0;
 };
+
+// Palette indices of every pixel, or false for an image of more than 256 colours.
+bool ToIndexed(const std::uint32_t* Pixels, int Width, int Height, std::ptrdiff_t Stride,
+               TPaletteBuilder& Palette, std::vector<std::uint8_t>& Indices) {
+  Indices.resize(static_cast<std::size_t>(Width) * Height);
+  std::uint8_t* Out = Indices.data();
+  for (int Y = 0; Y < Height; ++Y) {
+    const std::uint32_t* Row = Pixels + Y * Stride;
+    std::uint32_t Last = ~Row[0];
+    std::uint8_t LastIndex = 0;
+    for (int X = 0; X < Width; ++X) {
+      // Drawings are runs of one colour: a repeat costs a comparison.
+      if (Row[X] != Last) {
+        if (!Palette.Add(Row[X], LastIndex)) return false;
+        Last = Row[X];
+      }
+      *Out++ = LastIndex;
+    }
+  }
+  return true;
+}
+
+int EncodeRows(spng_ctx* Ctx, const std::uint32_t* Pixels, int Width, int Height,
+               std::ptrdiff_t Stride, const std::vector<std::uint8_t>& Indices) {
+  int Err = spng_encode_image(Ctx, nullptr, 0, SPNG_FMT_PNG,
+                              SPNG_ENCODE_PROGRESSIVE | SPNG_ENCODE_FINALIZE);
+  if (Err) return Err;
+  std::vector<std::uint8_t> Rgb(Indices.empty() ? static_cast<std::size_t>(Width) * 3 : 0);
+  for (int Y = 0; Y < Height; ++Y) {
+    if (!Indices.empty()) {
+      Err = spng_encode_row(Ctx, Indices.data() + static_cast<std::size_t>(Y) * Width, Width);
+    } else {
+      const std::uint32_t* Row = Pixels + Y * Stride;
+      std::uint8_t* Out = Rgb.data();
+      for (int X = 0; X < Width; ++X) {
+        *Out++ = static_cast<std::uint8_t>(Row[X] >> 16);
+        *Out++ = static_cast<std::uint8_t>(Row[X] >> 8);
+        *Out++ = static_cast<std::uint8_t>(Row[X]);
+      }
+      Err = spng_encode_row(Ctx, Rgb.data(), Rgb.size());
+    }
+    if (Err && Err != SPNG_EOI) return Err;
+  }
+  return 0;
+}
 
 }  // namespace
 
 std::string EncodePNG(const std::uint32_t* Pixels, int Width, int Height, std::ptrdiff_t Stride) {
-  std::string Out("\x89PNG\r\n\x1a\n", 8);
-  std::string Header;
-  PutBE32(Header, static_cast<std::uint32_t>(Width));
-  PutBE32(Header, static_cast<std::uint32_t>(Height));
-  Header.append({8, 2, 0, 0, 0});  // 8 bits, RGB, deflate, adaptive filters, no interlace
-  PutChunk(Out, "IHDR", Header.data(), Header.size());
+  TPaletteBuilder Palette;
+  std::vector<std::uint8_t> Indices;
+  if (!ToIndexed(Pixels, Width, Height, Stride, Palette, Indices)) Indices.clear();
 
-  std::string Z;
-  TRunDeflater Deflater(Z);
-  const std::size_t RowBytes = static_cast<std::size_t>(Width) * 3;
-  std::vector<unsigned char> Row(RowBytes + 1), Filtered(RowBytes + 1);
-  for (int Y = 0; Y < Height; ++Y) {
-    const std::uint32_t* P = Pixels + Y * Stride;
-    // A row equal to the one above goes as "up" (all zeros); any other as "sub", which
-    // turns runs of one colour into zeros.
-    bool SameAsAbove =
-        Y > 0 && std::equal(P, P + Width, P - Stride, [](std::uint32_t A, std::uint32_t B) {
-          return ((A ^ B) & 0xFFFFFF) == 0;
-        });
-    if (!SameAsAbove) {
-      for (int X = 0; X < Width; ++X) {
-        unsigned char* D = &Row[1 + 3 * static_cast<std::size_t>(X)];
-        D[0] = static_cast<unsigned char>(P[X] >> 16);
-        D[1] = static_cast<unsigned char>(P[X] >> 8);
-        D[2] = static_cast<unsigned char>(P[X]);
-      }
+  TSpng Ctx = NewContext(SPNG_CTX_ENCODER);
+  spng_set_option(Ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
+  // Drawings are long runs and repeated rows: run-length matches after the row filters
+  // find nearly all there is to find, far faster than the default search.
+  spng_set_option(Ctx.get(), SPNG_IMG_COMPRESSION_STRATEGY, Z_RLE);
+  spng_set_option(Ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, 6);
+  spng_ihdr Header{};
+  Header.width = static_cast<std::uint32_t>(Width);
+  Header.height = static_cast<std::uint32_t>(Height);
+  Header.bit_depth = 8;
+  Header.color_type = Indices.empty() ? SPNG_COLOR_TYPE_TRUECOLOR : SPNG_COLOR_TYPE_INDEXED;
+  spng_set_ihdr(Ctx.get(), &Header);
+  if (!Indices.empty()) {
+    // Palette indices are no numbers to predict from their neighbours.
+    spng_set_option(Ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE);
+    spng_plte Plte{};
+    Plte.n_entries = static_cast<std::uint32_t>(Palette.Count());
+    for (int I = 0; I < Palette.Count(); ++I) {
+      const std::uint32_t C = Palette.Color(I);
+      Plte.entries[I] = {static_cast<std::uint8_t>(C >> 16), static_cast<std::uint8_t>(C >> 8),
+                         static_cast<std::uint8_t>(C), 0};
     }
-    if (SameAsAbove) {
-      Deflater.FeedRun(2, 1);
-      Deflater.FeedRun(0, RowBytes);
-      continue;
-    }
-    Filtered[0] = 1;
-    for (std::size_t I = 1; I <= RowBytes; ++I)
-      Filtered[I] = static_cast<unsigned char>(Row[I] - (I > 3 ? Row[I - 3] : 0));
-    Deflater.Feed(Filtered.data(), Filtered.size());
+    spng_set_plte(Ctx.get(), &Plte);
+  } else {
+    spng_set_option(Ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_SUB | SPNG_FILTER_CHOICE_UP);
   }
-  Deflater.Finish();
-  constexpr std::size_t MaxChunk = 1 << 20;
-  for (std::size_t At = 0; At < Z.size(); At += MaxChunk)
-    PutChunk(Out, "IDAT", Z.data() + At, std::min(MaxChunk, Z.size() - At));
-  PutChunk(Out, "IEND", "", 0);
+  const int Err = EncodeRows(Ctx.get(), Pixels, Width, Height, Stride, Indices);
+  std::size_t Length = 0;
+  int BufErr = 0;
+  void* Buffer = spng_get_png_buffer(Ctx.get(), &Length, &BufErr);
+  // Encoding checked input can only fail for want of memory.
+  if (Err != 0 || Buffer == nullptr) {
+    std::free(Buffer);
+    throw std::bad_alloc();
+  }
+  std::string Out(static_cast<const char*>(Buffer), Length);
+  std::free(Buffer);
   return Out;
+}
+
+bool DecodePNG(const std::string& Bytes, std::int64_t MaxPixels, TDecodedPNG& Image,
+               std::string& Error) {
+  TSpng Ctx = NewContext(0);
+  // Text and other side chunks of a hostile file cannot ask for more than this.
+  spng_set_chunk_limits(Ctx.get(), 1 << 24, 1 << 26);
+  spng_set_png_buffer(Ctx.get(), Bytes.data(), Bytes.size());
+  spng_ihdr Header{};
+  int Err = spng_get_ihdr(Ctx.get(), &Header);
+  if (Err) {
+    Error = std::string("not a PNG image: ") + spng_strerror(Err);
+    return false;
+  }
+  const std::int64_t Pixels = static_cast<std::int64_t>(Header.width) * Header.height;
+  if (Header.width > 32767 || Header.height > 32767 || Pixels > MaxPixels) {
+    Error = "the PNG image of " + std::to_string(Header.width) + " x " +
+            std::to_string(Header.height) + " pixels is too large";
+    return false;
+  }
+  std::size_t Size = 0;
+  Err = spng_decoded_image_size(Ctx.get(), SPNG_FMT_RGBA8, &Size);
+  std::vector<std::uint8_t> Rgba;
+  if (!Err) {
+    Rgba.resize(Size);
+    Err = spng_decode_image(Ctx.get(), Rgba.data(), Size, SPNG_FMT_RGBA8, SPNG_DECODE_TRNS);
+  }
+  if (Err) {
+    Error = std::string("cannot read the PNG image: ") + spng_strerror(Err);
+    return false;
+  }
+  Image.Width = static_cast<int>(Header.width);
+  Image.Height = static_cast<int>(Header.height);
+  Image.Pixels.resize(static_cast<std::size_t>(Pixels));
+  for (std::size_t I = 0; I < Image.Pixels.size(); ++I) {
+    const std::uint8_t* P = &Rgba[I * 4];
+    // Over white: c + (255 - c) x (1 - alpha).
+    auto Over = [A = P[3]](std::uint32_t C) { return (C * A + 255u * (255u - A) + 127) / 255; };
+    Image.Pixels[I] = 0xFF000000u | (Over(P[0]) << 16) | (Over(P[1]) << 8) | Over(P[2]);
+  }
+  return true;
 }
 
 }  // namespace orvchem

@@ -1,16 +1,30 @@
 #pragma once
-// A small PNG encoder for the pixel surfaces of bitmaps. Drawings are mostly runs of one
-// colour, so one pass of row filters and run-length matches compresses them well at a
-// fraction of the cost of a general deflate.
+// PNG files of pixel surfaces, through libspng. Drawings have few colours, so an image
+// with at most 256 of them is written with a palette: a third of the bytes to compress,
+// and a smaller file.
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace orvchem {
 
 // Encodes Width x Height pixels (0x..RRGGBB, the top byte ignored; Stride in pixels) as
-// an 8-bit RGB PNG file. Width and Height must be at least 1.
+// a PNG file. Width and Height must be at least 1.
 std::string EncodePNG(const std::uint32_t* Pixels, int Width, int Height, std::ptrdiff_t Stride);
+
+// A decoded image: 0xFFRRGGBB pixels, row by row, transparency composed over white.
+struct TDecodedPNG {
+  int Width = 0;
+  int Height = 0;
+  std::vector<std::uint32_t> Pixels;
+};
+
+// Decodes a PNG file; false with a one-line reason in Error for bytes that are not a
+// whole, readable PNG image, or one with more than MaxPixels pixels (refused before
+// anything of its size is allocated).
+bool DecodePNG(const std::string& Bytes, std::int64_t MaxPixels, TDecodedPNG& Image,
+               std::string& Error);
 
 }  // namespace orvchem

@@ -1,6 +1,12 @@
 #include "framework/canvas.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <set>
+
+#include "framework/bitmap.h"
 
 namespace orvchem {
 namespace {
@@ -120,6 +126,77 @@ TEST(CanvasText, WildFontSizesStayUsable) {
     C.Font()->SetSize(Size);
     EXPECT_GT(C.TextHeight("M"), 0) << Size;
   }
+}
+
+TEST(CanvasLog, RecordsPolygonsAndEllipses) {
+  TCanvas C;
+  C.SetLogging(true);
+  const TPoint Wedge[] = {{0, 0}, {10, 4}, {10, -4}};
+  C.Polygon(Wedge, 3);
+  C.Ellipse(8, 9, 2, 3);
+  ASSERT_EQ(C.Log().size(), 2u);
+  EXPECT_EQ(DescribeLogEntry(C.Log()[0]),
+            "polygon 0,0 10,4 10,-4 pen $00000000 w1 solid copy brush $00FFFFFF");
+  EXPECT_EQ(C.Log()[1].Op, TCanvasOp::coEllipse);
+  EXPECT_EQ(C.Log()[1].Bounds, Rect(2, 3, 8, 9));
+}
+
+// Exact pixel sets by default; smooth edges, with shades between pen and paper, when
+// switched on.
+TEST(CanvasAntiAlias, ShadesTheEdgesOfLinesAndShapesOnlyWhenOn) {
+  for (bool Smooth : {false, true}) {
+    TBitmap B(40, 40);
+    TCanvas* C = B.Canvas();
+    C->SetAntiAlias(Smooth);
+    C->Pen()->SetWidth(2);
+    C->MoveTo(3, 5);
+    C->LineTo(35, 17);
+    C->Brush()->SetColor(clBlack);
+    C->Ellipse(10, 20, 30, 38);
+    std::set<TColor> Colors;
+    for (int Y = 0; Y < 40; ++Y)
+      for (int X = 0; X < 40; ++X) Colors.insert(B.Pixel(X, Y));
+    if (Smooth)
+      EXPECT_GT(Colors.size(), 4u);
+    else
+      EXPECT_EQ(Colors, (std::set<TColor>{clBlack, clWhite}));
+  }
+}
+
+// A host's window hands the canvas its Cairo context while it paints: the drawing lands
+// on the window's surface directly, and the context is left as it was given.
+TEST(CanvasContext, DrawsOntoACallersContextAndRestoresIt) {
+  cairo_surface_t* Window = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 40, 30);
+  cairo_t* Cr = cairo_create(Window);
+  cairo_set_source_rgb(Cr, 1, 1, 1);
+  cairo_paint(Cr);
+  cairo_set_line_width(Cr, 7);
+  TCanvas C;
+  C.SetLogging(true);
+  C.AttachContext(Cr, 40, 30);
+  EXPECT_EQ(C.SurfaceWidth(), 40);
+  EXPECT_FALSE(C.HasPixels());
+  C.Brush()->SetColor(clRed);
+  C.FillRect(Rect(5, 5, 15, 15));
+  C.Pen()->SetColor(clBlue);
+  C.MoveTo(20, 20);
+  C.LineTo(35, 20);
+  C.Detach();
+  EXPECT_EQ(cairo_get_line_width(Cr), 7);
+  EXPECT_EQ(C.Log().size(), 2u);  // the log stays with the canvas
+  cairo_surface_flush(Window);
+  auto Pixel = [&](int X, int Y) {
+    const auto* Row = reinterpret_cast<const std::uint32_t*>(
+        cairo_image_surface_get_data(Window) + Y * cairo_image_surface_get_stride(Window));
+    return Row[X] & 0xFFFFFF;
+  };
+  EXPECT_EQ(Pixel(10, 10), 0xFF0000u);
+  EXPECT_EQ(Pixel(27, 20), 0x0000FFu);
+  EXPECT_EQ(Pixel(2, 2), 0xFFFFFFu);
+  C.FillRect(Rect(0, 0, 40, 30));  // detached: drawn nowhere
+  EXPECT_EQ(Pixel(2, 2), 0xFFFFFFu);
+  cairo_destroy(Cr);
+  cairo_surface_destroy(Window);
 }
 
 }  // namespace

@@ -124,6 +124,29 @@ TEST(DrawCliTest, GridReportsUnreadableRecordsAndStillWritesTheImage) {
   EXPECT_TRUE(fs::exists(Dir + "g.png"));
 }
 
+// Sizes that fit each side but not the pixel budget are refused before anything is drawn,
+// saying what the budget is.
+TEST(DrawCliTest, ImagesBeyondThePixelBudgetAreRefusedAtOnce) {
+  const std::string Dir = OutDir("budget");
+  const CliRun R = Draw(Data + "files_ethanol.mol --size 30000x30000 -o " + Dir + "a.png");
+  EXPECT_EQ(R.Status, 2);
+  EXPECT_THAT(FirstLine(R.Err), HasSubstr("900000000 pixels; the most is 67108864 (256 MB)"));
+  EXPECT_TRUE(fs::is_empty(Dir));
+}
+
+// The picture style is the default; --classic draws the component's own look.
+TEST(DrawCliTest, ClassicDrawsTheComponentsOwnLook) {
+  const std::string Dir = OutDir("classic");
+  for (const char* Ext : {"png", "svg"}) {
+    SCOPED_TRACE(Ext);
+    ASSERT_EQ(Draw(Data + "files_ethanol.mol -o " + Dir + "p." + Ext).Status, 0);
+    ASSERT_EQ(Draw(Data + "files_ethanol.mol --classic -o " + Dir + "c." + Ext).Status, 0);
+    EXPECT_NE(ReadAll(Dir + "p." + Ext), ReadAll(Dir + "c." + Ext));
+  }
+  EXPECT_THAT(ReadAll(Dir + "p.svg"), HasSubstr("Liberation Sans"));
+  EXPECT_THAT(ReadAll(Dir + "c.svg"), HasSubstr("Courier New"));
+}
+
 TEST(DrawCliTest, BadArgumentsGiveOneLineAndStatusTwo) {
   const std::string Dir = OutDir("args");
   const std::string Mol = Data + "files_ethanol.mol ";
@@ -139,6 +162,8 @@ TEST(DrawCliTest, BadArgumentsGiveOneLineAndStatusTwo) {
       Mol + "--record 0 -o " + Dir + "a.png",
       Mol + "--grid 3 -o " + Dir + "a.png",
       Mol + "--grid 200x1 --size 300x200 -o " + Dir + "a.png",
+      Mol + "--size 20000x20000 -o " + Dir + "a.png",  // beyond the 256 MB pixel budget
+      Mol + "--grid 50x50 --size 600x400 -o " + Dir + "a.svg",
       Mol + "--color-atom 0=#FF0000 -o " + Dir + "a.png",
       Mol + "--color-atom 1=red -o " + Dir + "a.png",
       Mol + "--color-atom 1=#FF00 -o " + Dir + "a.png",

@@ -1,7 +1,9 @@
 // orvchem draw: a structure diagram of a molfile or of SD file records, as PNG, SVG or PDF.
 //
 // PNG images are the display component's own repaint; SVG and PDF drawings are the same
-// structure fitted into the same box by ShowMoleculeInABox on a vector canvas. Options
+// structure fitted into the same box by ShowMoleculeInABox on a vector canvas. The
+// component's picture style (smooth lines, sub- and superscripts, stereo bonds, halos) is
+// on unless --classic asks for the component's own look. Options
 // that change how one molecule looks (colours now, highlighted rings or chains later) are
 // steps of MoleculeSteps, run on each molecule after it is loaded and before it is drawn.
 
@@ -37,6 +39,9 @@ constexpr int Margin = 8;     // round the structure, as the component's repaint
 constexpr int NameBand = 20;  // below each grid cell, for the structure's name
 constexpr TColor Background = clWhite;
 constexpr TColor StructureColor = clBlack;
+// The most pixels an image (a whole grid) may have: 256 MB at 4 bytes a pixel, refused
+// before anything is drawn.
+constexpr long long MaxImagePixels = (256LL << 20) / 4;
 
 struct DrawOptions {
   std::string File;
@@ -44,7 +49,8 @@ struct DrawOptions {
   int Record = 1;
   std::string Mode = "hetero";
   std::string Size = "300x200";
-  int MaxBondLength = 30;
+  int MaxBondLength = -1;  // not given: by the style and the image size
+  bool Classic = false;
   std::string Frame = "none";
   std::vector<std::string> AtomColors;
   bool Mono = false;
@@ -66,6 +72,7 @@ struct DrawPlan {
   int Cols = 1;
   int Rows = 1;
   bool Grid = false;
+  int MaxBondLength = 30;
   std::vector<MoleculeStep> MoleculeSteps;
 };
 
@@ -95,7 +102,7 @@ TColor ElementColor(int AtNum) {
     case 15:
       return RGBColor(220, 110, 0);  // P
     case 16:
-      return RGBColor(170, 130, 0);  // S
+      return RGBColor(150, 120, 0);  // S, a yellow dark enough for white paper
     case 35:
       return RGBColor(150, 40, 40);  // Br
     case 53:
@@ -163,6 +170,16 @@ std::string ParsePlan(const DrawOptions& O, DrawPlan& Plan) {
         static_cast<long long>(Plan.Rows) * (Plan.Height + NameBand) > MaxImageSide)
       return "--grid and --size make an image wider or higher than 32767 pixels";
   }
+  const long long Pixels = static_cast<long long>(Plan.Cols) * Plan.Width * Plan.Rows *
+                           (Plan.Height + (Plan.Grid ? NameBand : 0));
+  if (Pixels > MaxImagePixels)
+    return std::string(Plan.Grid ? "--grid and --size make" : "--size makes") + " an image of " +
+           std::to_string(Pixels) + " pixels; the most is " + std::to_string(MaxImagePixels) +
+           " (256 MB)";
+  // The picture style fills the image: a bond at most a quarter of the smaller side.
+  Plan.MaxBondLength = O.MaxBondLength >= 0 ? O.MaxBondLength
+                       : O.Classic          ? 30
+                                            : std::max(30, std::min(Plan.Width, Plan.Height) / 4);
 
   if (!O.Mono)
     Plan.MoleculeSteps.emplace_back([](TChemGraph& G) {
@@ -186,7 +203,11 @@ std::string ParsePlan(const DrawOptions& O, DrawPlan& Plan) {
       return std::string();
     });
   }
-  return PlanHighlight(O.Highlight, Plan.Mode, Plan.MoleculeSteps);
+  // The picture style shows a highlight as halos, so it keeps the mode asked for.
+  const TCGDispMode Asked = Plan.Mode;
+  std::string Error = PlanHighlight(O.Highlight, Plan.Mode, Plan.MoleculeSteps);
+  if (!O.Classic) Plan.Mode = Asked;
+  return Error;
 }
 
 // A component sized and styled for one image or grid cell; painting stays off until the
@@ -200,7 +221,9 @@ std::unique_ptr<TChemGraph> NewGraph(const DrawPlan& Plan, const DrawOptions& O)
   G->SetMolColor(StructureColor);
   G->SetDispMode(Plan.Mode);
   G->SetFrameStyle(Plan.Frame);
-  G->SetMaxbondleng(O.MaxBondLength);
+  G->SetMaxbondleng(Plan.MaxBondLength);
+  G->SetPictureStyle(!O.Classic);
+  G->SetAntiAlias(!O.Classic);
   return G;
 }
 
@@ -223,8 +246,10 @@ void DrawMolecule(const DrawPlan& Plan, const DrawOptions& O, TChemGraph& G, TCa
     G.SetSuppressPaint(true);
     Canvas->Draw(X, Y, G.Image());
   } else if (G.Structure->NAtoms() > 0) {
-    G.ShowMoleculeInABox(Canvas, Plan.Mode, X + Margin, Y + Margin, X + Plan.Width - Margin,
-                         Y + Plan.Height - Margin, O.MaxBondLength);
+    // The picture style keeps its labels inside the box: a thin margin is enough.
+    const int M = O.Classic ? Margin : 4;
+    G.ShowMoleculeInABox(Canvas, Plan.Mode, X + M, Y + M, X + Plan.Width - M, Y + Plan.Height - M,
+                         Plan.MaxBondLength);
   }
 }
 
@@ -235,9 +260,10 @@ void FillBackground(TCanvas* Canvas, int W, int H) {
 }
 
 // The text centred in the band below a grid cell, cut to the cell's width.
-void DrawCaption(TCanvas* Canvas, const std::string& Text, int X, int Y, int W, TColor Color) {
+void DrawCaption(TCanvas* Canvas, const std::string& Text, int X, int Y, int W, TColor Color,
+                 bool Classic) {
   TFont* Font = Canvas->Font();
-  Font->SetName("Arial");
+  Font->SetName(Classic ? "Arial" : "Liberation Sans");
   Font->SetSize(9);
   Font->SetStyle({});
   Font->SetColor(Color);
@@ -287,12 +313,13 @@ int DrawGrid(const DrawOptions& O, const DrawPlan& Plan) {
       Diagnose({O.File, R.Number, R.ErrorLine}, R.Error);
       AllOk = false;
       DrawCaption(Canvas, "record " + std::to_string(R.Number) + ": not read", X,
-                  Y + Plan.Height / 2, Plan.Width, clRed);
+                  Y + Plan.Height / 2, Plan.Width, clRed, O.Classic);
       continue;
     }
     PrepareMolecule(Plan, *G);  // in a grid every step applies where it can
     DrawMolecule(Plan, O, *G, Canvas, X, Y);
-    DrawCaption(Canvas, G->Structure->StrucName(), X, Y + Plan.Height, Plan.Width, StructureColor);
+    DrawCaption(Canvas, G->Structure->StrucName(), X, Y + Plan.Height, Plan.Width, StructureColor,
+                O.Classic);
   }
   if (Cell == 0)
     return Fail(O.File + ": record " + std::to_string(O.Record) + " not found: the file holds " +
@@ -331,8 +358,12 @@ std::function<int()> AddDrawCommand(CLI::App& App) {
   Cmd->add_option("--size", O->Size, "image (or grid cell) size WIDTHxHEIGHT in pixels")
       ->default_val("300x200");
   Cmd->add_option("--max-bond-length", O->MaxBondLength,
-                  "longest mean bond in pixels; 0 fills the image")
-      ->default_val(30);
+                  "longest mean bond in pixels; 0 fills the image (default: a quarter of the "
+                  "image's or cell's smaller side, at least 30; 30 with --classic)");
+  Cmd->add_flag("--classic", O->Classic,
+                "the display component's own look: crisp lines, labels as plain text, no stereo "
+                "bonds, highlights as inverse labels; without it the picture style is on "
+                "(smooth lines, sub- and superscripts, R-group labels, wedges, halos)");
   Cmd->add_option("--frame", O->Frame,
                   "frame of PNG images: none, simple, lowered, raised, embossed, engraved, inset")
       ->default_val("none");

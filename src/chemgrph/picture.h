@@ -1,0 +1,57 @@
+#pragma once
+// The picture style's labels, shared by the fitting (which keeps them inside the image)
+// and the drawing: where each piece of a label goes, relative to its atom's pixel.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "chemgrph/chemgraph.h"
+
+namespace orvchem::chemgraph_detail {
+
+// What structure files say beyond the classic record, as the picture style reads it.
+inline int MassNumberOf(const TCTab&, int) {
+  return 0;
+}
+inline int RGroupOf(const TCTab&, int) {
+  return 0;
+}
+// The stereo kind of the bond in place ConnIx of AtIx (0 none, 1 wedge, 4 either, 6 hash,
+// 3 either double) and whether AtIx is its narrow end.
+inline int BondStereoOf(const TCTab&, int, int, bool& StartsHere) {
+  StartsHere = false;
+  return 0;
+}
+
+// The one sans face of the picture style, in every output.
+inline constexpr const char* PictureFont = "Liberation Sans";
+
+// One run of text of a label: its top-left corner relative to the atom, in pixels.
+struct TLabelPiece {
+  std::string Text;
+  int FontSize;  // points
+  int X;
+  int Y;
+};
+
+// A label as pieces (isotope, symbol, hydrogens, their count, charge) and the box round
+// them, relative to the atom; Count 0 = no label.
+struct TAtomLabel {
+  std::array<TLabelPiece, 5> Pieces;
+  int Count = 0;
+  TRect Box{0, 0, 0, 0};
+};
+
+// The label font size in points for a mean bond length in pixels.
+int PictureFontSize(double BondPixels);
+
+// Whether the picture style labels the atom in the mode.
+bool PictureLabelled(const TCTab& Tab, int AtIx, TCGDispMode Mode);
+
+// Lays out the label of an atom in the picture style at a font size, measuring with
+// Canvas's font name; hydrogens go on the side away from the atom's bonds.
+TAtomLabel LayoutPictureLabel(const TCTab& Tab, int AtIx, TCGDispMode Mode, int FontSize,
+                              TCanvas* Canvas);
+
+}  // namespace orvchem::chemgraph_detail

@@ -1,0 +1,285 @@
+// The picture style's label layout, and the fitting of a structure into a box so that
+// its labels stay inside it.
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "cdata/elements.h"
+#include "chemgrph/chemgraph.h"
+#include "chemgrph/picture.h"
+#include "chemgrph/pixels.h"
+
+namespace orvchem {
+
+using namespace chemgraph_detail;
+
+namespace chemgraph_detail {
+
+namespace {
+
+// Hydrogens of a classic label ("NH2+" has 2), which follow the symbol.
+int HydrogensOf(const std::string& Label, std::size_t SymbolLength) {
+  if (Label.size() <= SymbolLength || Label[SymbolLength] != 'H') return 0;
+  int Count = 0;
+  for (std::size_t I = SymbolLength + 1; I < Label.size() && std::isdigit((unsigned char)Label[I]);
+       ++I)
+    Count = Count * 10 + (Label[I] - '0');
+  return Count == 0 ? 1 : Count;
+}
+
+// "+", "2+", "−" (a minus sign, not a hyphen), "3−".
+std::string ChargeText(int Charge) {
+  if (Charge == 0) return {};
+  std::string Text = std::abs(Charge) > 1 ? std::to_string(std::abs(Charge)) : "";
+  return Text + (Charge > 0 ? "+" : "\xE2\x88\x92");
+}
+
+// Whether the atom's bonds lean to the right, so that its hydrogens go to the left.
+bool BondsLeanRight(const TCTab& Tab, int AtIx) {
+  double Sum = 0;
+  const CTElem AE = Tab.GetAtomEntries(AtIx);
+  for (int K = 1; K <= MaxConns; ++K) {
+    const int J = AE.ConnTo[K];
+    if (J < 1 || J > Tab.NAtoms()) continue;
+    const double Dx = double(Tab.GetCoords(J, 1)) - Tab.GetCoords(AtIx, 1);
+    const double Dy = double(Tab.GetCoords(J, 2)) - Tab.GetCoords(AtIx, 2);
+    const double Len = std::hypot(Dx, Dy);
+    if (Len > 0) Sum += Dx / Len;
+  }
+  return Sum > 0.3;
+}
+
+}  // namespace
+
+int PictureFontSize(double BondPixels) {
+  if (!std::isfinite(BondPixels) || BondPixels <= 0) return 12;
+  return static_cast<int>(std::clamp(std::lround(BondPixels * 0.34), 7L, 28L));
+}
+
+bool PictureLabelled(const TCTab& Tab, int AtIx, TCGDispMode Mode) {
+  const bool Special = Tab.GetNBonds(AtIx) == 0 || Tab.GetCharge(AtIx) != 0 ||
+                       Tab.GetAtNum(AtIx) == 0 || MassNumberOf(Tab, AtIx) != 0;
+  switch (Mode) {
+    case dmSkeleton:
+      return Special;
+    case dmHeteroOnly:
+      return Special || Tab.GetAtNum(AtIx) != 6;
+    default:
+      return true;
+  }
+}
+
+TAtomLabel LayoutPictureLabel(const TCTab& Tab, int AtIx, TCGDispMode Mode, int FontSize,
+                              TCanvas* Canvas) {
+  TAtomLabel L;
+  if (!PictureLabelled(Tab, AtIx, Mode)) return L;
+  TFont* Font = Canvas->Font();
+  const int Small = std::max(5, FontSize * 7 / 10);
+  auto Measure = [&](const std::string& Text, int Size) {
+    Font->SetSize(Size);
+    return Canvas->TextExtent(Text);
+  };
+
+  std::string Symbol;
+  int Hydrogens = 0;
+  std::string Charge, Mass;
+  if (Mode == dmNumbers) {
+    Symbol = std::to_string(AtIx);
+  } else {
+    const CTElem AE = Tab.GetAtomEntries(AtIx);
+    if (AE.AtNum == 0) {
+      const int Group = RGroupOf(Tab, AtIx);
+      Symbol = Group > 0 ? "R" + std::to_string(Group) : "R";
+    } else {
+      Symbol = CElemSymb(AE.AtNum);
+      std::string Classic;
+      ClassicElemSymb(Tab, AtIx, Classic);
+      Hydrogens = HydrogensOf(Classic, Symbol.size());
+    }
+    Charge = ChargeText(AE.Charge);
+    if (MassNumberOf(Tab, AtIx) != 0) Mass = std::to_string(MassNumberOf(Tab, AtIx));
+  }
+
+  // The symbol is centred on the atom; its capitals' middle lies about half an em below
+  // the top of the text cell.
+  const TSize S = Measure(Symbol, FontSize);
+  const int Top = -static_cast<int>(std::lround(S.cy * 0.49));
+  const int SubDrop = S.cy * 2 / 5;  // subscripts sit this far below the cell's top
+  const int SupRise = -(S.cy / 5);   // superscripts this far above it
+  const int Left = -S.cx / 2;
+  int MinX = Left, MaxX = Left + S.cx;
+  L.Pieces[L.Count++] = {Symbol, FontSize, Left, Top};
+
+  if (Hydrogens > 0) {
+    const TSize H = Measure("H", FontSize);
+    const std::string Count = Hydrogens > 1 ? std::to_string(Hydrogens) : "";
+    const TSize N = Count.empty() ? TSize{0, 0} : Measure(Count, Small);
+    const int GroupWidth = H.cx + N.cx;
+    const int X = BondsLeanRight(Tab, AtIx) ? MinX - GroupWidth : MaxX;
+    L.Pieces[L.Count++] = {"H", FontSize, X, Top};
+    if (!Count.empty()) L.Pieces[L.Count++] = {Count, Small, X + H.cx, Top + SubDrop};
+    MinX = std::min(MinX, X);
+    MaxX = std::max(MaxX, X + GroupWidth);
+  }
+  int Bottom = Top + S.cy;
+  int Upper = Top;
+  if (!Charge.empty()) {
+    const TSize C = Measure(Charge, Small);
+    L.Pieces[L.Count++] = {Charge, Small, MaxX, Top + SupRise};
+    MaxX += C.cx;
+    Upper = std::min(Upper, Top + SupRise);
+  }
+  if (!Mass.empty()) {
+    const TSize M = Measure(Mass, Small);
+    L.Pieces[L.Count++] = {Mass, Small, MinX - M.cx, Top + SupRise};
+    MinX -= M.cx;
+    Upper = std::min(Upper, Top + SupRise);
+  }
+  if (Hydrogens > 1) Bottom = std::max(Bottom, Top + SubDrop + Measure("2", Small).cy);
+  Font->SetSize(FontSize);
+  L.Box = {MinX, Upper, MaxX, Bottom};
+  return L;
+}
+
+}  // namespace chemgraph_detail
+
+namespace {
+
+struct TExtents {
+  double MinX, MinY, MaxX, MaxY, Bond;
+};
+
+// The box a label covers round its atom in the component's own look: the text centred on
+// the atom, as DispElemSymb draws it.
+TRect ClassicLabelBox(TCanvas* C, const std::string& Text) {
+  const TSize E = C->TextExtent(Text);
+  return {-(E.cx / 2), -(E.cy / 2), E.cx - E.cx / 2, E.cy - E.cy / 2};
+}
+
+// Whether the classic pass labels the atom (DrawMolRaw's label rules).
+bool ClassicLabelled(const TCTab& Tab, int I, TCGDispMode Mode) {
+  const bool Isolated = Tab.GetNBonds(I) == 0 || Tab.GetCharge(I) != 0;
+  switch (Mode) {
+    case dmSkeleton:
+      return Isolated;
+    case dmHeteroOnly:
+      return Tab.GetAtNum(I) != 6 || Isolated;
+    default:
+      return true;
+  }
+}
+
+// The classic font size for a scale: a fifth of the drawn bond plus 4 points, 8 to 20.
+int ClassicFontSize(double Bond, double Scale) {
+  const double Size = RoundHalfEven(Bond / 5 * Scale) + 4;
+  return Size >= 8 ? (Size <= 20 ? static_cast<int>(Size) : 20) : 8;
+}
+
+// The largest scale in (0, Hi] for which Fits holds, when it fails at Hi; Fits must hold
+// for every scale below one where it holds.
+template <typename F>
+double LargestFitting(double Hi, F Fits) {
+  double Lo = 0;
+  for (int I = 0; I < 40 && Hi - Lo > Hi * 1e-4; ++I) {
+    const double Mid = (Lo + Hi) / 2;
+    (Fits(Mid) ? Lo : Hi) = Mid;
+  }
+  return Lo;
+}
+
+}  // namespace
+
+TCGTransForm TChemGraph::Fit(TCanvas* C, TCGDispMode Mode, double BoxW, double BoxH, double CenterX,
+                             double CenterY, std::int32_t MaxBondLeng, bool LabelsInside) {
+  TCTab& Tab = *Structure;
+  double MinX, MinY, MaxX, MaxY, CentX, CentY;
+  const double B = Tab.CalcMolExtents(MinX, MinY, MaxX, MaxY, CentX, CentY);
+  if (FPictureStyle && Tab.NAtoms() == 1) {
+    // One atom has no extent: it goes in the middle.
+    MinX = MaxX = Tab.GetCoords(1, 1);
+    MinY = MaxY = Tab.GetCoords(1, 2);
+  }
+  // The centre of the extents, not the centroid, is put in the middle.
+  CentX = (MinX + MaxX) / 2;
+  CentY = (MinY + MaxY) / 2;
+  const double Sx = MaxX == MinX ? BoxW : BoxW / (MaxX - MinX);
+  const double Sy = MaxY == MinY ? BoxH : BoxH / (MaxY - MinY);
+  double Scale = std::min(Sx, Sy);
+  if (MaxBondLeng > 0) {
+    const double L = B > 0 ? MaxBondLeng / B : MaxBondLeng;
+    if (L < Scale) Scale = L;
+  }
+  const int N = Tab.NAtoms();
+  if (!FPictureStyle) {
+    C->Font()->SetSize(ClassicFontSize(B, Scale));
+    if (!LabelsInside || !std::isfinite(Scale) || Scale <= 0)
+      return {Scale, CenterX - Scale * CentX, CenterY - Scale * CentY};
+    // A mend of the fixed margin: a label that would cross the edge of the image shrinks
+    // the drawing until it fits; where none would, the drawing is as it always was.
+    const TFontStyles Style = C->Font()->Style();
+    auto Fits = [&](double S) {
+      C->Font()->SetSize(ClassicFontSize(B, S));
+      for (int I = 1; I <= N; ++I) {
+        if (!ClassicLabelled(Tab, I, Mode)) continue;
+        std::string Text;
+        if (Mode == dmNumbers)
+          Text = std::to_string(I);
+        else
+          ConstructElemSymb(I, Text);
+        const std::int32_t Disp = Tab.GetAtomEntries(I).AtDispAtb;
+        C->Font()->SetStyle({(Disp & DispBold) != 0, (Disp & DispItalic) != 0, false});
+        const TRect R = ClassicLabelBox(C, Text);
+        const double X = RoundHalfEven(CenterX + S * (Tab.GetCoords(I, 1) - CentX));
+        const double Y = RoundHalfEven(CenterY + S * (Tab.GetCoords(I, 2) - CentY));
+        // Glyphs may reach a pixel past their cell: 2 pixels stay clear at the edge.
+        if (X + R.Left < CenterX - BoxW / 2 - 6 || X + R.Right > CenterX + BoxW / 2 + 6 ||
+            Y + R.Top < CenterY - BoxH / 2 - 6 || Y + R.Bottom > CenterY + BoxH / 2 + 6)
+          return false;
+      }
+      return true;
+    };
+    if (!Fits(Scale)) Scale = LargestFitting(Scale, Fits);
+    C->Font()->SetStyle(Style);
+    C->Font()->SetSize(ClassicFontSize(B, Scale));
+    return {Scale, CenterX - Scale * CentX, CenterY - Scale * CentY};
+  }
+
+  // The picture style: the drawing, labels and halos included, fills the box.
+  C->Font()->SetName(PictureFont);
+  C->Font()->SetStyle({});
+  const double Bond = B > 0 ? B : 0;
+  double Left = 0, Top = 0, Right = 0, Bottom = 0;  // of the last layout measured
+  auto Measure = [&](double S) {
+    const double BondPx = Bond > 0 ? Bond * S : 30;
+    const int Font = PictureFontSize(BondPx);
+    // The side lines of double and triple bonds, half a pen and a pixel of anti-aliasing.
+    const double Pad = std::max(3.0, BondPx * 0.16) + BondPx / 44 + 2;
+    Left = Top = HUGE_VAL;
+    Right = Bottom = -HUGE_VAL;
+    for (int I = 1; I <= N; ++I) {
+      const double X = S * Tab.GetCoords(I, 1), Y = S * Tab.GetCoords(I, 2);
+      const TAtomLabel L = LayoutPictureLabel(Tab, I, Mode, Font, C);
+      const double Halo = (Tab.GetAtomEntries(I).AtDispAtb & DispInverse) ? BondPx * 0.32 : 0;
+      const TRect R = L.Count > 0 ? L.Box : TRect{0, 0, 0, 0};
+      Left = std::min({Left, X + R.Left - 1, X - Pad - Halo});
+      Right = std::max({Right, X + R.Right + 1, X + Pad + Halo});
+      Top = std::min({Top, Y + R.Top - 1, Y - Pad - Halo});
+      Bottom = std::max({Bottom, Y + R.Bottom + 1, Y + Pad + Halo});
+    }
+  };
+  auto Fits = [&](double S) {
+    Measure(S);
+    return Right - Left <= BoxW && Bottom - Top <= BoxH;
+  };
+  if (N == 1) Scale = 1;
+  if (!std::isfinite(Scale) || Scale <= 0) return {Scale, 0, 0};
+  if (!Fits(Scale)) Scale = LargestFitting(Scale, Fits);
+  Measure(Scale);
+  C->Font()->SetSize(PictureFontSize(Bond > 0 ? Bond * Scale : 30));
+  // The drawing's own box, labels included, is centred.
+  return {Scale, CenterX - (Left + Right) / 2, CenterY - (Top + Bottom) / 2};
+}
+
+}  // namespace orvchem

@@ -1,0 +1,312 @@
+// The picture style: halos behind, then bonds (with wedges, hashes and wavy lines where
+// the table has stereo, double bonds drawn towards their ring), then labels with their
+// hydrogen counts, charges and isotope masses as sub- and superscripts.
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "chemgrph/chemgraph.h"
+#include "chemgrph/picture.h"
+#include "chemgrph/pixels.h"
+
+namespace orvchem {
+
+using namespace chemgraph_detail;
+
+namespace {
+
+struct TVec {
+  double X, Y;
+};
+
+TVec operator+(TVec A, TVec B) {
+  return {A.X + B.X, A.Y + B.Y};
+}
+TVec operator-(TVec A, TVec B) {
+  return {A.X - B.X, A.Y - B.Y};
+}
+TVec operator*(TVec A, double K) {
+  return {A.X * K, A.Y * K};
+}
+
+TPoint Pixel(TVec V) {
+  return {RoundPixel(V.X), RoundPixel(V.Y)};
+}
+
+// A colour Amount of the way from Paper to Ink.
+TColor Mix(TColor Ink, TColor Paper, double Amount) {
+  const std::uint32_t A = ColorToRGB(Ink), B = ColorToRGB(Paper);
+  auto Channel = [&](int Shift) {
+    const double I = (A >> Shift) & 0xFF, P = (B >> Shift) & 0xFF;
+    return static_cast<std::uint32_t>(std::lround(P + (I - P) * Amount)) << Shift;
+  };
+  const std::uint32_t C = Channel(16) | Channel(8) | Channel(0);
+  return RGBColor(int(C >> 16), int(C >> 8) & 0xFF, int(C) & 0xFF);
+}
+
+// How far along the ray from the atom, as a fraction of Dir, the ray leaves the label box
+// grown by Gap pixels; 0 without a label.
+double ExitFraction(const TAtomLabel& L, TVec Dir, double Gap) {
+  if (L.Count == 0) return 0;
+  const double Lx = L.Box.Left - Gap, Rx = L.Box.Right + Gap;
+  const double Ty = L.Box.Top - Gap, By = L.Box.Bottom + Gap;
+  double T = HUGE_VAL;
+  if (Dir.X > 0) T = std::min(T, Rx / Dir.X);
+  if (Dir.X < 0) T = std::min(T, Lx / Dir.X);
+  if (Dir.Y > 0) T = std::min(T, By / Dir.Y);
+  if (Dir.Y < 0) T = std::min(T, Ty / Dir.Y);
+  return std::isfinite(T) ? std::max(0.0, T) : 0;
+}
+
+class TPictureDrawer {
+ public:
+  TPictureDrawer(const TCTab& Tab, TCanvas* C, double Scale, double OffX, double OffY)
+      : FTab(Tab), FC(C), FN(Tab.NAtoms()) {
+    for (int I = 1; I <= FN; ++I)
+      FAt[I] = {Tab.GetCoords(I, 1) * Scale + OffX, Tab.GetCoords(I, 2) * Scale + OffY};
+    double MinX, MinY, MaxX, MaxY, CX, CY;
+    const double B = Tab.CalcMolExtents(MinX, MinY, MaxX, MaxY, CX, CY) * std::abs(Scale);
+    FBondPx = B > 0 && std::isfinite(B) ? B : 30;
+    FWidth = std::max(1, static_cast<int>(std::lround(FBondPx / 22)));
+    FGap = std::max(3.0, FBondPx * 0.16);
+  }
+
+  void Layout(TCGDispMode Mode, int FontSize) {
+    for (int I = 1; I <= FN; ++I) FLabel[I] = LayoutPictureLabel(FTab, I, Mode, FontSize, FC);
+  }
+
+  void Halos(TColor Paper) {
+    auto Marked = [&](int I) { return (FTab.GetAtomEntries(I).AtDispAtb & DispInverse) != 0; };
+    auto Tint = [&](int I) {
+      return Mix(FTab.GetAtomEntries(I).AtDispAtb & DispColorMask, Paper, 0.35);
+    };
+    FC->Pen()->SetStyle(psSolid);
+    for (int I = 1; I <= FN; ++I) {
+      if (!Marked(I)) continue;
+      const CTElem AE = FTab.GetAtomEntries(I);
+      for (int K = 1; K <= MaxConns; ++K) {
+        const int J = AE.ConnTo[K];
+        if (J <= I || J > FN || !Marked(J)) continue;
+        FC->Pen()->SetColor(Tint(I));
+        FC->Pen()->SetWidth(static_cast<int>(std::lround(FBondPx * 0.4)));
+        Line(FAt[I], FAt[J]);
+      }
+    }
+    FC->Pen()->SetWidth(1);
+    FC->Pen()->SetStyle(psClear);
+    FC->Brush()->SetStyle(bsSolid);
+    const double R = FBondPx * 0.3;
+    for (int I = 1; I <= FN; ++I) {
+      if (!Marked(I)) continue;
+      FC->Brush()->SetColor(Tint(I));
+      const TPoint A = Pixel(FAt[I] - TVec{R, R}), B = Pixel(FAt[I] + TVec{R, R});
+      FC->Ellipse(A.X, A.Y, B.X + 1, B.Y + 1);
+    }
+    FC->Pen()->SetStyle(psSolid);
+    FC->Brush()->SetStyle(bsClear);
+  }
+
+  void Bonds(TColor Ink) {
+    FC->Pen()->SetColor(Ink);
+    FC->Brush()->SetColor(Ink);
+    for (int I = 1; I <= FN; ++I) {
+      const CTElem AE = FTab.GetAtomEntries(I);
+      for (int K = 1; K <= MaxConns; ++K) {
+        const int J = AE.ConnTo[K];
+        if (J <= I || J > FN) continue;
+        bool StartsHere = false;
+        const int Stereo = BondStereoOf(FTab, I, K, StartsHere);
+        Bond(I, J, AE.TypConn[K], Stereo, StartsHere);
+      }
+    }
+  }
+
+  void Labels(TColor Ink, TColor Paper, const TColor* Own) {
+    FC->Brush()->SetStyle(bsClear);
+    for (int I = 1; I <= FN; ++I) {
+      const TAtomLabel& L = FLabel[I];
+      if (L.Count == 0) continue;
+      const std::int32_t Disp = FTab.GetAtomEntries(I).AtDispAtb;
+      // A halo already shows the atom's own colour; its label stays readable on it.
+      const bool Halo = (Disp & DispInverse) != 0;
+      TColor Color = (Disp & DispMolColor) != 0 || Halo ? Ink : Own[I];
+      if (Color == Paper) Color = Ink;
+      TFont* F = FC->Font();
+      F->SetColor(Color);
+      F->SetStyle({(Disp & DispBold) != 0, (Disp & DispItalic) != 0, false});
+      const TPoint P = Pixel(FAt[I]);
+      for (int K = 0; K < L.Count; ++K) {
+        F->SetSize(L.Pieces[K].FontSize);
+        FC->TextOut(P.X + L.Pieces[K].X, P.Y + L.Pieces[K].Y, L.Pieces[K].Text);
+      }
+    }
+  }
+
+ private:
+  void Line(TVec A, TVec B) {
+    const TPoint P = Pixel(A), Q = Pixel(B);
+    FC->MoveTo(P.X, P.Y);
+    FC->LineTo(Q.X, Q.Y);
+  }
+
+  // The side (+1 or -1 along the normal N) on which the atoms' other neighbours lie, or
+  // 0 when they balance or one end has none (a terminal double bond is centred).
+  int RingSide(int I, int J, TVec N) const {
+    double Sum = 0;
+    int Others[2] = {0, 0};
+    for (int E = 0; E < 2; ++E) {
+      const int A = E == 0 ? I : J, Skip = E == 0 ? J : I;
+      const CTElem AE = FTab.GetAtomEntries(A);
+      for (int K = 1; K <= MaxConns; ++K) {
+        const int M = AE.ConnTo[K];
+        if (M < 1 || M > FN || M == Skip) continue;
+        ++Others[E];
+        const TVec D = FAt[M] - FAt[A];
+        const double Len = std::hypot(D.X, D.Y);
+        if (Len > 0) Sum += (D.X * N.X + D.Y * N.Y) / Len;
+      }
+    }
+    if (Others[0] == 0 || Others[1] == 0) return 0;
+    return Sum > 0.2 ? 1 : Sum < -0.2 ? -1 : 0;
+  }
+
+  void Bond(int I, int J, int Type, int Stereo, bool StartsHere) {
+    TVec A = FAt[I], B = FAt[J];
+    const TVec D = B - A;
+    const double Len = std::hypot(D.X, D.Y);
+    if (Len < 1) return;
+    // Ends pulled back out of the labels.
+    const double T0 = ExitFraction(FLabel[I], D, 1.5);
+    const double T1 = ExitFraction(FLabel[J], D * -1, 1.5);
+    if (T0 + T1 >= 1) return;
+    A = FAt[I] + D * T0;
+    B = FAt[J] - D * T1;
+    const TVec N{-D.Y / Len, D.X / Len};
+    FC->Pen()->SetWidth(FWidth);
+    FC->Pen()->SetStyle(psSolid);
+    if (Type == 1 && (Stereo == 1 || Stereo == 6 || Stereo == 4)) {
+      if (!StartsHere) std::swap(A, B);
+      if (Stereo == 1) return Wedge(A, B, N);
+      if (Stereo == 6) return Hash(A, B, N);
+      return Wavy(A, B, N);
+    }
+    switch (Type) {
+      case 1:
+        Line(A, B);
+        break;
+      case 2:
+      case 4: {
+        const int Side = Stereo == 3 ? 0 : RingSide(I, J, N);
+        if (Stereo == 3) {  // either configuration: crossed lines
+          const TVec O = N * (FGap / 2);
+          Line(A + O, B - O);
+          Line(A - O, B + O);
+          break;
+        }
+        if (Side == 0) {
+          const TVec O = N * (FGap / 2);
+          Line(A + O, B + O);
+          if (Type == 4) FC->Pen()->SetStyle(psDash);
+          Line(A - O, B - O);
+        } else {
+          Line(A, B);
+          // The inner line of a ring bond, shortened so that it stays inside the ring.
+          const TVec Along = (B - A) * 0.14;
+          const TVec O = N * (FGap * Side);
+          const bool LabelledI = FLabel[I].Count > 0, LabelledJ = FLabel[J].Count > 0;
+          if (Type == 4) FC->Pen()->SetStyle(psDash);
+          Line(A + O + (LabelledI ? TVec{0, 0} : Along), B + O - (LabelledJ ? TVec{0, 0} : Along));
+        }
+        FC->Pen()->SetStyle(psSolid);
+        break;
+      }
+      case 3: {
+        const TVec O = N * FGap;
+        Line(A, B);
+        Line(A + O, B + O);
+        Line(A - O, B - O);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+
+  // A filled triangle from a point at A to a wide end at B.
+  void Wedge(TVec A, TVec B, TVec N) {
+    const TVec W = N * std::max(2.0, FBondPx * 0.11);
+    const TPoint Points[3] = {Pixel(A), Pixel(B + W), Pixel(B - W)};
+    FC->Pen()->SetWidth(1);
+    FC->Brush()->SetStyle(bsSolid);
+    FC->Polygon(Points, 3);
+    FC->Brush()->SetStyle(bsClear);
+  }
+
+  // Strokes across the bond, growing from A to B.
+  void Hash(TVec A, TVec B, TVec N) {
+    const TVec D = B - A;
+    const double Len = std::hypot(D.X, D.Y);
+    const int Count = std::max(3, static_cast<int>(Len / 4));
+    const double Wide = std::max(2.0, FBondPx * 0.11);
+    FC->Pen()->SetWidth(1);
+    for (int K = 0; K <= Count; ++K) {
+      const double T = double(K) / Count;
+      const TVec P = A + D * T, W = N * (Wide * std::max(0.15, T));
+      Line(P - W, P + W);
+    }
+  }
+
+  // A wavy line from A to B.
+  void Wavy(TVec A, TVec B, TVec N) {
+    const TVec D = B - A;
+    const double Len = std::hypot(D.X, D.Y);
+    const int Steps = std::max(8, static_cast<int>(Len / 1.5));
+    const double Amp = std::max(1.5, FBondPx * 0.07), Waves = std::max(2.0, std::round(Len / 7));
+    FC->Pen()->SetWidth(1);
+    TPoint Last = Pixel(A);
+    FC->MoveTo(Last.X, Last.Y);
+    for (int K = 1; K <= Steps; ++K) {
+      const double T = double(K) / Steps;
+      const TPoint P = Pixel(A + D * T + N * (Amp * std::sin(T * Waves * 2 * M_PI)));
+      FC->LineTo(P.X, P.Y);
+    }
+  }
+
+  const TCTab& FTab;
+  TCanvas* FC;
+  int FN;
+  double FBondPx;
+  int FWidth;
+  double FGap;
+  std::array<TVec, MaxAtoms + 1> FAt{};
+  std::array<TAtomLabel, MaxAtoms + 1> FLabel{};
+};
+
+}  // namespace
+
+void TChemGraph::DrawPicture(TCGDispMode Mode, double Scale, double OffX, double OffY,
+                             TCanvas* Target) {
+  const int N = Structure->NAtoms();
+  std::array<TColor, MaxAtoms + 1> Own{};
+  for (int I = 1; I <= N; ++I) Own[I] = Structure->GetAtomEntries(I).AtDispAtb & DispColorMask;
+  const bool Smooth = Target->AntiAlias();
+  const int PenWidth = Target->Pen()->Width();
+  const TPenStyle PenStyle = Target->Pen()->Style();
+  Target->SetAntiAlias(Smooth || FAntiAlias);
+  Target->Font()->SetName(PictureFont);
+  const int FontSize = Target->Font()->Size();
+  TPictureDrawer D(*Structure, Target, Scale, OffX, OffY);
+  D.Layout(Mode, FontSize);
+  D.Halos(FColorBakG);
+  D.Bonds(FMolColor);
+  D.Labels(FMolColor, FColorBakG, Own.data());
+  Target->Font()->SetSize(FontSize);
+  Target->Font()->SetStyle({});
+  Target->Pen()->SetWidth(PenWidth);
+  Target->Pen()->SetStyle(PenStyle);
+  Target->SetAntiAlias(Smooth);
+}
+
+}  // namespace orvchem
