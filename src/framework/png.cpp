@@ -124,9 +124,10 @@ std::string EncodePNG(const std::uint32_t* Pixels, int Width, int Height, std::p
   Header.bit_depth = 8;
   Header.color_type = Indices.empty() ? SPNG_COLOR_TYPE_TRUECOLOR : SPNG_COLOR_TYPE_INDEXED;
   spng_set_ihdr(Ctx.get(), &Header);
+  // No row filters: palette indices are no numbers to predict from their neighbours, and
+  // on smooth drawings the filters' search costs more time than it saves bytes.
+  spng_set_option(Ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE);
   if (!Indices.empty()) {
-    // Palette indices are no numbers to predict from their neighbours.
-    spng_set_option(Ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_NONE);
     spng_plte Plte{};
     Plte.n_entries = static_cast<std::uint32_t>(Palette.Count());
     for (int I = 0; I < Palette.Count(); ++I) {
@@ -135,8 +136,6 @@ std::string EncodePNG(const std::uint32_t* Pixels, int Width, int Height, std::p
                          static_cast<std::uint8_t>(C), 0};
     }
     spng_set_plte(Ctx.get(), &Plte);
-  } else {
-    spng_set_option(Ctx.get(), SPNG_FILTER_CHOICE, SPNG_FILTER_CHOICE_SUB | SPNG_FILTER_CHOICE_UP);
   }
   const int Err = EncodeRows(Ctx.get(), Pixels, Width, Height, Stride, Indices);
   std::size_t Length = 0;
