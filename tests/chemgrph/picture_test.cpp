@@ -135,6 +135,12 @@ struct BorderCase {
 
 class LabelsInside : public testing::TestWithParam<BorderCase> {};
 
+std::string CaseName(const testing::TestParamInfo<BorderCase>& I) {
+  const std::string Modes[] = {"skeleton", "hetero", "all", "numbers"};
+  return Modes[I.param.Mode] + "_" + std::to_string(I.param.W) + "x" + std::to_string(I.param.H) +
+         (I.param.Picture ? "_picture" : "_classic");
+}
+
 // Every record of the sample, drawn into small and middling images: no pixel of the
 // outermost ring of the image differs from the background, so no label, number or line
 // reaches the edge.
@@ -177,7 +183,8 @@ INSTANTIATE_TEST_SUITE_P(Sample, LabelsInside,
                                          BorderCase{dmAllAtoms, 400, 300, true},
                                          BorderCase{dmNumbers, 400, 300, true},
                                          BorderCase{dmAllAtoms, 200, 150, false},
-                                         BorderCase{dmNumbers, 200, 150, false}));
+                                         BorderCase{dmNumbers, 200, 150, false}),
+                         CaseName);
 
 }  // namespace
 }  // namespace orvchem

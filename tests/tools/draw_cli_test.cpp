@@ -60,10 +60,13 @@ TEST(DrawCliTest, MolfileBecomesAnImageOfTheRequestedSize) {
   EXPECT_EQ(Image.Height(), 80);
   EXPECT_EQ(Image.Pixel(119, 79), clBlack);  // the raised frame's dark edge
 
-  ASSERT_EQ(Draw(Data + "files_ethanol.mol --mode all -o " + Dir + "c.svg").Status, 0);
+  ASSERT_EQ(Draw(Data + "files_ethanol.mol --mode all --classic -o " + Dir + "c.svg").Status, 0);
   const std::string Svg = ReadAll(Dir + "c.svg");
   EXPECT_THAT(Svg, HasSubstr("width=\"300px\""));
   EXPECT_THAT(Svg, HasSubstr(">OH<"));
+  // The picture style writes the hydrogens as a text of their own, beside the symbol.
+  ASSERT_EQ(Draw(Data + "files_ethanol.mol --mode all -o " + Dir + "p.svg").Status, 0);
+  EXPECT_THAT(ReadAll(Dir + "p.svg"), HasSubstr(">H<"));
   ASSERT_EQ(Draw(Data + "files_ethanol.mol -o " + Dir + "d.pdf").Status, 0);
   EXPECT_EQ(ReadAll(Dir + "d.pdf").substr(0, 5), "%PDF-");
 }
