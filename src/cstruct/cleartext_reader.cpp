@@ -50,8 +50,9 @@ std::uint8_t Low8(std::int32_t Value) {
 }
 
 // Neighbour numbers outside 1..63 (which would name no slot, or another atom once cut to
-// 8 bits) and places beyond the record's 10 are read and dropped.
-void ReadConnections(TextFile& InFile, const ClearTextLayout& Layout, CTElem& AE) {
+// 8 bits) and places beyond the record's 10 are read and dropped. A type below 1 (the
+// empty-slot 0) or beyond a byte is entered as a single bond and clears Result.
+void ReadConnections(TextFile& InFile, const ClearTextLayout& Layout, CTElem& AE, bool& Result) {
   const std::int32_t Count = Layout.FixedConns ? Layout.FixedConns : InFile.ReadInteger();
   std::array<std::int32_t, MaxConns> Partner{};
   for (std::int32_t K = 0; K < Count && !InFile.Eof(); ++K) {
@@ -64,13 +65,15 @@ void ReadConnections(TextFile& InFile, const ClearTextLayout& Layout, CTElem& AE
     if (K >= MaxConns) continue;
     const std::int32_t P = Partner[static_cast<std::size_t>(K)];
     if (P < 1 || P > MaxAtoms) continue;
+    const bool TypeFits = Typ >= 1 && Typ <= 255;
+    Result = Result && TypeFits;
     AE.ConnTo[Slot] = Low8(P);
-    AE.TypConn[Slot] = Low8(Typ);
+    AE.TypConn[Slot] = TypeFits ? Low8(Typ) : 1;
     ++Slot;
   }
 }
 
-void ReadAtomRecord(TextFile& InFile, const ClearTextLayout& Layout, CTElem& AE) {
+void ReadAtomRecord(TextFile& InFile, const ClearTextLayout& Layout, CTElem& AE, bool& Result) {
   ClearCTElem(AE);
   if (Layout.HasIndex) InFile.ReadInteger();
   AE.AtNum = Low8(InFile.ReadInteger());
@@ -80,7 +83,7 @@ void ReadAtomRecord(TextFile& InFile, const ClearTextLayout& Layout, CTElem& AE)
   AE.Coords[1] = ToFloat(InFile.ReadReal());
   AE.Coords[2] = ToFloat(InFile.ReadReal());
   if (Layout.HasZ) AE.Coords[3] = ToFloat(InFile.ReadReal());
-  ReadConnections(InFile, Layout, AE);
+  ReadConnections(InFile, Layout, AE, Result);
 }
 
 // A name line gives all but its first character. An empty line gives nothing (skipping
@@ -88,6 +91,18 @@ void ReadAtomRecord(TextFile& InFile, const ClearTextLayout& Layout, CTElem& AE)
 void ReadNameLine(TextFile& InFile, std::string& Name) {
   if (!InFile.Eoln()) InFile.ReadChar();
   Name.append(InFile.ReadLineView());
+}
+
+// Enters each bond that only one of its atoms lists on the other one as well; bonds both
+// list keep the types read.
+void CompleteOneSidedBonds(TCTab& Tab) {
+  for (int I = 1; I <= Tab.NAtoms(); ++I) {
+    for (int K = 1; K <= MaxConns; ++K) {
+      const int J = Tab.GetConnTo(I, K);
+      if (J >= 1 && J <= Tab.NAtoms() && J != I && Tab.CheckConnect(J, I) == 0)
+        Tab.EnterConn(J, I, Tab.GetTypConn(I, K));
+    }
+  }
 }
 
 bool ReadBody(TCTab& Tab, TextFile& InFile, const ClearTextLayout& Layout) {
@@ -105,10 +120,14 @@ bool ReadBody(TCTab& Tab, TextFile& InFile, const ClearTextLayout& Layout) {
         ReadNameLine(InFile, Name);
       }
       CTElem AE;
-      for (std::int64_t I = 0; I < A && !InFile.Eof(); ++I) {
-        ReadAtomRecord(InFile, Layout, AE);
+      std::int64_t I = 0;
+      for (; I < A && !InFile.Eof(); ++I) {
+        ReadAtomRecord(InFile, Layout, AE, Result);
         if (!Tab.AddAtom(AE)) Result = false;
       }
+      // A record cut short is no record; a bond listed on one atom only is put on both.
+      if (I < A) Result = false;
+      CompleteOneSidedBonds(Tab);
     }
   }
   Tab.Changed();

@@ -29,6 +29,8 @@ void TCTab::ClearContents() {
   FStrucName.clear();
   FCASNr = 0;
   FCoordUnit = cuUnknown;
+  FOrigScale = 0.0;
+  FOrigOffset = {};
   for (CTElem& AE : FAtomEntries) ClearCTElem(AE);
 }
 
@@ -169,19 +171,25 @@ void TCTab::SetCharge(int AtIx, std::int8_t Value) {
 
 void TCTab::SetConnTo(int AtIx, int ConnIx, std::uint8_t Value) {
   if (!IsAtom(AtIx) || !ValidConnIx(ConnIx)) return;
-  FAtomEntries[AtIx].ConnTo[ConnIx] = Value;
+  CTElem& AE = FAtomEntries[AtIx];
+  // Another partner in the place: the stereo of the old bond does not carry over.
+  if (AE.ConnTo[ConnIx] != Value) AE.StereoConn[ConnIx] = 0;
+  AE.ConnTo[ConnIx] = Value;
   Changed();
 }
 
 void TCTab::SetTypConn(int AtIx, int ConnIx, std::uint8_t Value) {
   if (!IsAtom(AtIx) || !ValidConnIx(ConnIx)) return;
-  FAtomEntries[AtIx].TypConn[ConnIx] = Value;
+  CTElem& AE = FAtomEntries[AtIx];
+  if (AE.TypConn[ConnIx] != Value) AE.StereoConn[ConnIx] = 0;
+  AE.TypConn[ConnIx] = Value;
   Changed();
 }
 
 void TCTab::SetCoords(int AtIx, int DimIx, float Value) {
   if (!IsAtom(AtIx) || !ValidDimIx(DimIx)) return;
   FAtomEntries[AtIx].Coords[DimIx] = Value;
+  FAtomEntries[AtIx].HasOrigCoords = false;
   Changed();
 }
 

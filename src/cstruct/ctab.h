@@ -10,7 +10,9 @@
 //   rings.cpp           ring perception
 //   geometry.cpp        centre, extents, hit tests, principal-axis rotation
 //   atom_template.cpp   selecting atoms by element, bond count and bond types
+//   ctab_extra.cpp      original coordinates, isotopes, radicals, R-groups, bond stereo
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -47,8 +49,22 @@ struct RingListType {
 
 enum CoordUnitType { cuUnknown, cuPixel, cuNanoM, cuPicoM, cuAngstrom };
 
+// Stereo of a bond as drawn in a structure file. Kept at both ends of the bond, in the
+// connection place that names the partner; StereoStartBit marks the end the wedge, hash or
+// wavy line starts at (the narrow end, the stereo centre).
+enum TBondStereo : std::uint8_t {
+  bsNone = 0,
+  bsWedge = 1,         // single bond pointing towards the viewer
+  bsEitherDouble = 3,  // double bond of unknown configuration
+  bsEither = 4,        // single bond, either direction
+  bsHash = 6,          // single bond pointing away from the viewer
+};
+inline constexpr std::uint8_t StereoStartBit = 0x80;
+
 // One atom. AtDispAtb belongs to the display component: bits 0-25 colour, 28 bold,
 // 29 inverse, 30 italic, 31 set = draw in the molecule's colour.
+// The fields behind AtDispAtb carry what structure files say beyond the classic record;
+// all are 0 in a cleared slot, which keeps the classic behaviour.
 struct CTElem {
   std::uint8_t AtNum;
   std::uint8_t AtWeight;
@@ -59,6 +75,12 @@ struct CTElem {
   BondListType TypConn;
   OneBased<float, 3> Coords;
   std::int32_t AtDispAtb;
+  std::uint16_t MassNumber;  // isotope mass number as the file gave it; 0 = none given
+  std::uint8_t Radical;      // 0 none, 1 singlet, 2 doublet, 3 triplet
+  std::uint8_t RGroup;       // R-group number of an "R#" atom; 0 = none
+  BondListType StereoConn;   // TBondStereo of the bond in the same place, | StereoStartBit
+  bool HasOrigCoords;        // OrigCoords holds the coordinates as read
+  std::array<double, 3> OrigCoords;
 };
 
 // The value of AtDispAtb in a cleared slot: only bit 31 set.
@@ -97,6 +119,29 @@ class TCTab : public TComponent {
   void SetNAtoms(std::int32_t Value);
   CoordUnitType CoordUnits() const { return FCoordUnit; }
   void SetCoordUnits(CoordUnitType Value) { FCoordUnit = Value; }
+
+  // --- what structure files carry beyond the classic record (ctab_extra.cpp). Reading a
+  // file keeps each atom's coordinates as read and the scaling that mapped them onto the
+  // whole-number coordinates (scaled = (read - offset) * scale). An atom whose coordinates
+  // have changed since (SetCoords, editing, the shape optimiser) has no original any more;
+  // the writers then map its coordinates back through the inverse scaling.
+  bool HasOrigCoords(int AtIx) const;
+  double GetOrigCoords(int AtIx, int DimIx) const;  // the read value, or the inverse mapping
+  double OrigScale() const { return FOrigScale; }   // 0: no scaling known
+  double OrigOffset(int DimIx) const;
+  void SetOrigScaling(double Scale, const std::array<double, 3>& Offset);
+  std::uint16_t GetMassNumber(int AtIx) const;
+  void SetMassNumber(int AtIx, std::uint16_t Value);
+  std::uint8_t GetRadical(int AtIx) const;
+  void SetRadical(int AtIx, std::uint8_t Value);  // only 0..3
+  std::uint8_t GetRGroup(int AtIx) const;
+  void SetRGroup(int AtIx, std::uint8_t Value);
+  // The stereo of the bond in place ConnIx of AtIx; StartsHere tells whether AtIx is the
+  // narrow end.
+  TBondStereo GetBondStereo(int AtIx, int ConnIx, bool* StartsHere = nullptr) const;
+  // Sets the stereo of the bond From-To at both ends, From being the narrow end; false
+  // when there is no such bond.
+  bool SetBondStereo(int From, int To, TBondStereo Kind);
 
   // --- indexed accessors (ctab.cpp). An AtIx outside 1..NAtoms reads 0 (or a cleared
   // record) and writes nothing; so do a ConnIx outside 1..10 and a DimIx outside 1..3.
@@ -183,6 +228,11 @@ class TCTab : public TComponent {
   bool ReadFromMDLMolFile(class TextFile& InFile);
   bool ReadFromMDLMolStream(class TStream* InStream);
   bool ReadFromMDLSDFile(class TextFile& InFile, OneBased<struct TPropRec, 20>& Props);
+  // The property block behind the bond block, which the connection table and molfile
+  // readers leave unread: "M  CHG" (replacing the atom block's charges), "M  ISO",
+  // "M  RAD" and "M  RGP", up to and including "M  END". False when the file ends first
+  // or one of those lines does not read.
+  bool ReadFromMDLPropertyBlock(class TextFile& InFile);
   bool ReadFromClearTextFile(class TextFile& InFile);
   bool ReadConnTabBody(class TextFile& InFile);
   bool ReadFromClearTextFileCTABG(class TextFile& InFile);
@@ -221,6 +271,8 @@ class TCTab : public TComponent {
   std::int32_t FCASNr;
   CoordUnitType FCoordUnit;
   OneBased<CTElem, MaxAtoms> FAtomEntries;
+  double FOrigScale = 0.0;
+  std::array<double, 3> FOrigOffset{};
 
  private:
   void ClearContents();

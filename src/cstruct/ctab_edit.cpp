@@ -11,15 +11,16 @@ void PackConnections(CTElem& AE) {
     if (AE.ConnTo[From] == 0) continue;
     AE.ConnTo[To] = AE.ConnTo[From];
     AE.TypConn[To] = AE.TypConn[From];
+    AE.StereoConn[To] = AE.StereoConn[From];
     ++To;
   }
-  for (; To <= MaxConns; ++To) AE.ConnTo[To] = AE.TypConn[To] = 0;
+  for (; To <= MaxConns; ++To) AE.ConnTo[To] = AE.TypConn[To] = AE.StereoConn[To] = 0;
 }
 
 namespace {
 
 void EmptyPlace(CTElem& AE, int ConnIx) {
-  AE.ConnTo[ConnIx] = AE.TypConn[ConnIx] = 0;
+  AE.ConnTo[ConnIx] = AE.TypConn[ConnIx] = AE.StereoConn[ConnIx] = 0;
 }
 
 // Empties every place that lists Partner and packs the list; true if any did.
@@ -40,6 +41,7 @@ void PutInFirstEmptyPlace(CTElem& AE, std::uint8_t Partner, std::uint8_t Typ) {
     if (AE.ConnTo[K] == 0) {
       AE.ConnTo[K] = Partner;
       AE.TypConn[K] = Typ;
+      AE.StereoConn[K] = 0;
       return;
     }
   }
@@ -67,8 +69,17 @@ bool TCTab::AddAtom(const CTElem& AtomRec) {
   AE.AtWeight = AtomRec.AtWeight;
   AE.AtFlag = AtomRec.AtFlag;
   AE.Attrib = AtomRec.Attrib;
+  AE.MassNumber = AtomRec.MassNumber;
+  AE.Radical = AtomRec.Radical;
+  AE.RGroup = AtomRec.RGroup;
+  AE.HasOrigCoords = AtomRec.HasOrigCoords;
+  AE.OrigCoords = AtomRec.OrigCoords;
   for (int K = 1; K <= MaxConns; ++K) {
-    if (AtomRec.ConnTo[K] != 0) EnterConn(N, AtomRec.ConnTo[K], AtomRec.TypConn[K]);
+    if (AtomRec.ConnTo[K] == 0) continue;
+    EnterConn(N, AtomRec.ConnTo[K], AtomRec.TypConn[K]);
+    for (int P = 1; P <= MaxConns; ++P) {
+      if (AE.ConnTo[P] == AtomRec.ConnTo[K]) AE.StereoConn[P] = AtomRec.StereoConn[K];
+    }
   }
   return true;
 }
@@ -80,10 +91,13 @@ void TCTab::EnterConn(int AtIx, int Connto, int TypConn) {
   int K = 1;
   while (K < MaxConns && AE.ConnTo[K] != 0 && AE.ConnTo[K] != Connto) ++K;
   if (AE.ConnTo[K] == Connto) {
+    // A bond that changes its type loses the stereo drawn for the old one.
+    if (AE.TypConn[K] != static_cast<std::uint8_t>(TypConn)) AE.StereoConn[K] = 0;
     AE.TypConn[K] = static_cast<std::uint8_t>(TypConn);
   } else if (AE.ConnTo[K] == 0) {
     AE.ConnTo[K] = static_cast<std::uint8_t>(Connto);
     AE.TypConn[K] = static_cast<std::uint8_t>(TypConn);
+    AE.StereoConn[K] = 0;
   }
 }
 

@@ -1,6 +1,7 @@
 // Hydrogen counts, molecular formula and weight. Hydrogens are usually implicit: they are
 // supplied from a valence table and never added to the table as atoms.
 
+#include <algorithm>
 #include <array>
 
 #include "cdata/elements.h"
@@ -72,7 +73,14 @@ int TCTab::NrHAtoms(int AtIx) const {
   }
   const int V = Valence(AE.AtNum);
   const int A = Aromatic ? 1 : 0;
-  if (V > BondSum + A) return V - BondSum - A + ExplicitH + AE.Charge;
+  if (V > BondSum + A) {
+    const int Implicit = V - BondSum - A + AE.Charge;
+    if (AE.Radical == 0) return Implicit + ExplicitH;
+    // Unpaired electrons of a radical take the places of hydrogens: one for a doublet,
+    // two for a singlet or triplet carbene.
+    const int Unpaired = AE.Radical == 2 ? 1 : 2;
+    return std::max(Implicit - Unpaired, 0) + ExplicitH;
+  }
   // The terminal carbon of R-N#C got one implicit hydrogen above; the nitrogen takes it back.
   if (AE.AtNum == kN && Isocyanide) return -1;
   if (AE.AtNum == kP && BondSum == 4) return ExplicitH + 1;

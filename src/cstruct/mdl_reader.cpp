@@ -101,9 +101,26 @@ void ApplyAtom(CTElem& AE, std::string_view SymbolField, int MassDiff, int Code)
 }
 
 int MapBondType(int Typ, bool& Result) {
-  if (Typ <= 4) return Typ;
+  if (Typ >= 1 && Typ <= 4) return Typ;
   Result = false;
   return 1;
+}
+
+std::string BondTypeMessage(int FileTyp) {
+  return "bond type " + std::to_string(FileTyp) + " outside 1..4 read as a single bond";
+}
+
+std::string CountsMessage(std::string_view CountsLine, int Atoms) {
+  if (CountsLine.find("V3000") != std::string_view::npos)
+    return "V3000 molfile: not supported, convert it to V2000";
+  if (Atoms > MaxAtoms)
+    return std::to_string(Atoms) + " atoms; a structure holds at most " + std::to_string(MaxAtoms);
+  return "broken counts line: no atom count in columns 1-3";
+}
+
+std::string CutMessage(const char* Block, int Read, int Expected) {
+  return std::string("record ends inside its ") + Block + " block (" + std::to_string(Read) +
+         " of " + std::to_string(Expected) + " " + Block + "s)";
 }
 
 bool BondFits(int First, int Second, int N) {
@@ -137,12 +154,11 @@ void ScaleCoordinates(TCTab& Tab, const RawCoords& Raw, int N) {
   }
   for (int I = 0; I < N; ++I) {
     CTElem& AE = TCTabFileAccess::Atom(Tab, I + 1);
-    for (int D = 0; D < 3; ++D) {
-      // An infinite range (from coordinates near the double limit) leaves NaN here.
-      const double Scaled = (Raw[I][D] - Min[D]) * S;
-      AE.Coords[D + 1] = std::isfinite(Scaled) ? static_cast<float>(RoundHalfEven(Scaled)) : 0.0f;
-    }
+    for (int D = 0; D < 3; ++D) AE.Coords[D + 1] = ScaledCoordinate(Raw[I][D], Min[D], S);
+    AE.OrigCoords = Raw[I];
+    AE.HasOrigCoords = true;
   }
+  Tab.SetOrigScaling(S, Min);
 }
 
 }  // namespace structfile
@@ -157,10 +173,15 @@ class FileLines {
  public:
   explicit FileLines(TextFile& File) : FFile(File) {}
   bool Exhausted() { return FFile.Eof(); }
-  std::string_view Next() { return FFile.ReadLineView(); }
+  std::string_view Next() {
+    ++FLine;
+    return FFile.ReadLineView();
+  }
+  int Line() const { return FLine; }  // of the last line taken, from 1
 
  private:
   TextFile& FFile;
+  int FLine = 0;
 };
 
 class StreamLines {
@@ -168,14 +189,17 @@ class StreamLines {
   explicit StreamLines(TStream* Stream) : FStream(Stream) {}
   bool Exhausted() const { return FAtEnd; }
   std::string_view Next() {
+    ++FLineNo;
     FLine = ReadLnStream(FStream, FAtEnd, 0);
     return FLine;
   }
+  int Line() const { return FLineNo; }
 
  private:
   TStream* FStream;
   bool FAtEnd = false;
   std::string FLine;
+  int FLineNo = 0;
 };
 
 struct Counts {
@@ -201,48 +225,79 @@ void ParseAtomLine(std::string_view Line, CTElem& AE, std::array<double, 3>& Raw
             IntField(Columns(Line, 37, 39)));
 }
 
-// Bond line: 111222ttt (first atom, second atom, bond type).
-void ParseBondLine(std::string_view Line, TCTab& Tab, int N, bool& Result) {
+// Bond line: 111222tttsss (first atom, second atom, bond type, stereo code).
+void ParseBondLine(std::string_view Line, TCTab& Tab, int N, bool& Result, ReadReport* Report,
+                   int LineNo) {
   const int First = IntField(Columns(Line, 1, 3));
   const int Second = IntField(Columns(Line, 4, 6));
-  const int Typ = MapBondType(IntField(Columns(Line, 7, 9)), Result);
-  if (BondFits(First, Second, N)) Tab.EnterConn(First, Second, Typ);
+  const int FileTyp = IntField(Columns(Line, 7, 9));
+  const int Typ = MapBondType(FileTyp, Result);
+  if (Typ != FileTyp && Report != nullptr) Report->Note(LineNo, BondTypeMessage(FileTyp));
+  if (!BondFits(First, Second, N)) return;
+  Tab.EnterConn(First, Second, Typ);
+  NoteBondStereo(Tab, First, Second, Typ, IntField(Columns(Line, 10, 12)));
 }
 
 template <typename Lines>
-bool ReadCTab(TCTab& Tab, Lines& Source) {
-  const Counts C = ParseCountsLine(Source.Next());
-  if (C.Atoms < 1 || C.Atoms > MaxAtoms) return false;
+bool ReadCTab(TCTab& Tab, Lines& Source, ReadReport* Report = nullptr) {
+  const std::string_view CountsLine = Source.Next();
+  const Counts C = ParseCountsLine(CountsLine);
+  if (C.Atoms < 1 || C.Atoms > MaxAtoms) {
+    if (Report != nullptr) Report->NoteCut(Source.Line(), CountsMessage(CountsLine, C.Atoms));
+    return false;
+  }
   bool Result = true;
   TCTabFileAccess::Begin(Tab, C.Atoms);
   RawCoords Raw{};
-  for (int I = 1; I <= C.Atoms && !Source.Exhausted(); ++I) {
-    ParseAtomLine(Source.Next(), TCTabFileAccess::Atom(Tab, I), Raw[I - 1]);
+  int AtomsRead = 0;
+  while (AtomsRead < C.Atoms && !Source.Exhausted()) {
+    ParseAtomLine(Source.Next(), TCTabFileAccess::Atom(Tab, AtomsRead + 1), Raw[AtomsRead]);
+    ++AtomsRead;
+  }
+  // A record cut inside its atom block holds only the atoms it gave, and is no record.
+  if (AtomsRead < C.Atoms) {
+    Tab.SetNAtoms(AtomsRead);
+    Result = false;
+    if (Report != nullptr)
+      Report->NoteCut(Source.Line() + 1, CutMessage("atom", AtomsRead, C.Atoms));
   }
   int Read = 0;
-  while (Read < C.Bonds && !Source.Exhausted()) {
-    ParseBondLine(Source.Next(), Tab, C.Atoms, Result);
+  while (AtomsRead == C.Atoms && Read < C.Bonds && !Source.Exhausted()) {
+    const std::string_view Line = Source.Next();
+    ParseBondLine(Line, Tab, C.Atoms, Result, Report, Source.Line());
     ++Read;
   }
-  // Input that ended inside the bond block leaves the bonds one-sided and no coordinates.
-  if (Read >= C.Bonds) {
-    Tab.MakeSymmetricConnections();
-    ScaleCoordinates(Tab, Raw, C.Atoms);
+  if (AtomsRead == C.Atoms && Read < C.Bonds) {
+    Result = false;
+    if (Report != nullptr) Report->NoteCut(Source.Line() + 1, CutMessage("bond", Read, C.Bonds));
   }
+  // Also a cut record gets its bonds on both atoms: one-sided bonds would be written twice.
+  Tab.MakeSymmetricConnections();
+  CompleteBondStereo(Tab);
+  ScaleCoordinates(Tab, Raw, AtomsRead);
   return Result;
 }
 
 template <typename Lines>
-bool ReadMol(TCTab& Tab, Lines& Source) {
+bool ReadMol(TCTab& Tab, Lines& Source, ReadReport* Report = nullptr) {
   std::string Name(Source.Next());
   Source.Next();
   Source.Next();
-  const bool Result = ReadCTab(Tab, Source);
+  const bool Result = ReadCTab(Tab, Source, Report);
   TCTabFileAccess::Name(Tab) = std::move(Name);
   return Result;
 }
 
 }  // namespace
+
+namespace structfile {
+
+bool ReadMolRecord(TCTab& Tab, TextFile& InFile, ReadReport* Report) {
+  FileLines Source(InFile);
+  return ReadMol(Tab, Source, Report);
+}
+
+}  // namespace structfile
 
 bool TCTab::ReadFromMDLCTabFile(TextFile& InFile) {
   FileLines Source(InFile);

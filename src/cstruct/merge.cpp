@@ -13,6 +13,8 @@ void TCTab::CopyFrom(TCTab* CTabSource) {
   FStrucName = CTabSource->FStrucName;
   FCoordUnit = CTabSource->FCoordUnit;
   FCASNr = CTabSource->FCASNr;
+  FOrigScale = CTabSource->FOrigScale;
+  FOrigOffset = CTabSource->FOrigOffset;
   // The display words stay with the target's slots.
   for (int I = 1; I <= MaxAtoms; ++I) {
     const std::int32_t DispAtb = FAtomEntries[I].AtDispAtb;

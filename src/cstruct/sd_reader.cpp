@@ -27,7 +27,7 @@ std::string_view TokenCursor::Token() {
     FRest.remove_prefix(Lead);
     if (!FRest.empty()) break;
     if (FFile.Eof()) return {};
-    FRest = FFile.ReadLineView();
+    FRest = FLine = FFile.ReadLineView();
   }
   std::size_t End = 0;
   while (End < FRest.size() && !IsBlank(FRest[End])) ++End;
@@ -66,6 +66,18 @@ double TokenCursor::Real() {
   return Value;
 }
 
+std::int32_t TokenCursor::IntegerInLine() {
+  std::size_t Lead = 0;
+  while (Lead < FRest.size() && IsBlank(FRest[Lead])) ++Lead;
+  FRest.remove_prefix(Lead);
+  std::size_t End = 0;
+  while (End < FRest.size() && !IsBlank(FRest[End])) ++End;
+  std::int32_t Value = 0;
+  const auto [Ptr, Ec] = std::from_chars(FRest.data(), FRest.data() + End, Value);
+  FRest.remove_prefix(End);
+  return Ec == std::errc() && Ptr == FRest.data() ? Value : 0;
+}
+
 std::string_view TokenCursor::Chars(std::size_t Count) {
   const std::string_view Taken = FRest.substr(0, Count);
   FRest.remove_prefix(Taken.size());
@@ -95,30 +107,55 @@ void ReadAtomTokens(TokenCursor& Cursor, CTElem& AE, std::array<double, 3>& Raw)
   Cursor.EndLine();
 }
 
-// Bond line by tokens: first atom, second atom, type; the rest of the line is skipped.
-void ReadBondTokens(TokenCursor& Cursor, TCTab& Tab, int N, bool& Result) {
+// Bond line by tokens: first atom, second atom, type and, when the line has it, the
+// stereo code; the rest of the line is skipped.
+void ReadBondTokens(TokenCursor& Cursor, TCTab& Tab, int N, bool& Result, ReadReport* Report,
+                    const TextFile& InFile) {
   const int First = Cursor.Integer();
   const int Second = Cursor.Integer();
-  const int Typ = MapBondType(Cursor.Integer(), Result);
+  const int FileTyp = Cursor.Integer();
+  const int Typ = MapBondType(FileTyp, Result);
+  // The line is taken whole: the file stands on the next one.
+  if (Typ != FileTyp && Report != nullptr)
+    Report->Note(InFile.LineNo() - 1, BondTypeMessage(FileTyp));
+  const int Stereo = Cursor.IntegerInLine();
   Cursor.EndLine();
-  if (BondFits(First, Second, N)) Tab.EnterConn(First, Second, Typ);
+  if (!BondFits(First, Second, N)) return;
+  Tab.EnterConn(First, Second, Typ);
+  NoteBondStereo(Tab, First, Second, Typ, Stereo);
 }
 
-bool ReadStructure(TCTab& Tab, TextFile& InFile, std::string_view Name, int N, int M) {
+bool ReadStructure(TCTab& Tab, TextFile& InFile, std::string_view Name, int N, int M,
+                   ReadReport* Report) {
   bool Result = true;
   TCTabFileAccess::Begin(Tab, N);
   TCTabFileAccess::Name(Tab).assign(Name);
   TokenCursor Cursor(InFile);
   RawCoords Raw{};
-  for (int I = 1; I <= N; ++I) {
-    ReadAtomTokens(Cursor, TCTabFileAccess::Atom(Tab, I), Raw[I - 1]);
-    if (InFile.Eof()) break;
+  int AtomsRead = 0;
+  while (AtomsRead < N && !InFile.Eof()) {
+    ReadAtomTokens(Cursor, TCTabFileAccess::Atom(Tab, AtomsRead + 1), Raw[AtomsRead]);
+    ++AtomsRead;
   }
-  for (int J = 1; J <= M && !InFile.Eof(); ++J) ReadBondTokens(Cursor, Tab, N, Result);
-  if (!InFile.Eof()) {
-    Tab.MakeSymmetricConnections();
-    ScaleCoordinates(Tab, Raw, N);
+  // A record cut inside its atom block holds only the atoms it gave, and is no record.
+  if (AtomsRead < N) {
+    Tab.SetNAtoms(AtomsRead);
+    Result = false;
+    if (Report != nullptr) Report->NoteCut(InFile.LineNo(), CutMessage("atom", AtomsRead, N));
   }
+  int Read = 0;
+  while (AtomsRead == N && Read < M && !InFile.Eof()) {
+    ReadBondTokens(Cursor, Tab, N, Result, Report, InFile);
+    ++Read;
+  }
+  if (AtomsRead == N && Read < M) {
+    Result = false;
+    if (Report != nullptr) Report->NoteCut(InFile.LineNo(), CutMessage("bond", Read, M));
+  }
+  // Also a cut record gets its bonds on both atoms: one-sided bonds would be written twice.
+  Tab.MakeSymmetricConnections();
+  CompleteBondStereo(Tab);
+  ScaleCoordinates(Tab, Raw, AtomsRead);
   return Result;
 }
 
@@ -142,13 +179,57 @@ void StoreProp(TProps& Props, std::string_view Key, double Value) {
   }
 }
 
-// The data part, up to and including "$$$$": the CAS number and the known numeric items.
-void ScanDataItems(TCTab& Tab, TextFile& InFile, TProps& Props, bool AtRecordEnd) {
+// Data items as a listing shows them: a line starting with '>' names the item between '<'
+// and '>'; its value is the lines after it up to a blank line.
+class ItemCollector {
+ public:
+  explicit ItemCollector(std::vector<std::pair<std::string, std::string>>* Items) : FItems(Items) {}
+  void Take(std::string_view Line) {
+    if (FItems == nullptr) return;
+    if (!Line.empty() && Line[0] == '>') {
+      const std::size_t Open = Line.find('<');
+      const std::size_t Close = Line.find('>', Open == std::string_view::npos ? 1 : Open);
+      if (Open == std::string_view::npos || Close == std::string_view::npos) return;
+      FItems->emplace_back(std::string(Line.substr(Open + 1, Close - Open - 1)), "");
+      FInValue = true;
+    } else if (Line.empty() || Line == RecordEnd) {
+      FInValue = false;
+    } else if (FInValue) {
+      std::string& Value = FItems->back().second;
+      if (!Value.empty()) Value += '\n';
+      Value.append(Line);
+    }
+  }
+
+ private:
+  std::vector<std::pair<std::string, std::string>>* FItems;
+  bool FInValue = false;
+};
+
+// The rest of the record, up to and including "$$$$": the property lines up to "M  END"
+// (applied when the structure was read), the CAS number and the known numeric items.
+void ScanDataItems(TCTab& Tab, TextFile& InFile, TProps& Props, bool AtRecordEnd,
+                   bool ApplyProperties, ReadReport* Report) {
   TokenCursor Cursor(InFile);
+  PropertyState State;
+  bool InPropertyBlock = ApplyProperties;
+  ItemCollector Items(Report != nullptr && Report->WantItems ? &Report->Items : nullptr);
   while (!AtRecordEnd && !InFile.Eof()) {
     const std::string_view Line = InFile.ReadLineView();
+    Items.Take(Line);
+    if (InPropertyBlock) {
+      if (Line == "M  END" || (!Line.empty() && Line[0] == '>')) {
+        InPropertyBlock = false;
+      } else if (PropertyTakesNextLine(Line)) {
+        if (!InFile.Eof()) InFile.SkipLine();
+        continue;
+      } else {
+        ApplyPropertyLine(Tab, Line, State);
+      }
+    }
     if (Line == "> <CAS_RN>" || Line == "> <CASREGNR>") {
       const std::string_view Value = InFile.ReadLineView();
+      Items.Take(Value);
       AtRecordEnd = Value == RecordEnd;
       Tab.SetCASNr(std::string(Value));
       continue;
@@ -156,6 +237,7 @@ void ScanDataItems(TCTab& Tab, TextFile& InFile, TProps& Props, bool AtRecordEnd
     AtRecordEnd = Line == RecordEnd;
     if (const int K = PropKeyOfHeader(Line)) {
       const double Value = Cursor.Real();
+      Items.Take(Cursor.Line());
       Cursor.EndLine();
       StoreProp(Props, PropKeys[K], Value);
     }
@@ -164,7 +246,9 @@ void ScanDataItems(TCTab& Tab, TextFile& InFile, TProps& Props, bool AtRecordEnd
 
 }  // namespace
 
-bool TCTab::ReadFromMDLSDFile(TextFile& InFile, TProps& Props) {
+namespace structfile {
+
+bool ReadSDRecord(TCTab& Tab, TextFile& InFile, TProps& Props, ReadReport* Report) {
   // Line 1 is kept; the views of later reads replace the file's buffer contents.
   const std::string Name(InFile.ReadLineView());
   InFile.SkipLine();
@@ -174,14 +258,23 @@ bool TCTab::ReadFromMDLSDFile(TextFile& InFile, TProps& Props) {
   const int N = IntField(Columns(CountsLine, 1, 3));
   const int M = IntField(Columns(CountsLine, 4, 6));
   bool Result = false;
-  if (N >= 1 && N <= MaxAtoms) {
-    Result = ReadStructure(*this, InFile, Name, N, M);
+  const bool Counted = N >= 1 && N <= MaxAtoms;
+  if (Counted) {
+    Result = ReadStructure(Tab, InFile, Name, N, M, Report);
+  } else if (Report != nullptr) {
+    Report->NoteCut(4, CountsMessage(CountsLine, N));
   }
   for (TPropRec& P : Props) P.ID.Clear();
   // A refused count leaves its atom and bond lines to the scan, which skips them.
-  ScanDataItems(*this, InFile, Props, CountsAreEnd);
-  Changed();
+  ScanDataItems(Tab, InFile, Props, CountsAreEnd, Counted, Report);
+  Tab.Changed();
   return Result;
+}
+
+}  // namespace structfile
+
+bool TCTab::ReadFromMDLSDFile(TextFile& InFile, TProps& Props) {
+  return structfile::ReadSDRecord(*this, InFile, Props, nullptr);
 }
 
 }  // namespace orvchem

@@ -38,18 +38,20 @@ const CTElem& AtomOf(const TCTab& Tab, int AtIx) {
   return TCTabFileAccess::Atom(Tab, AtIx);
 }
 
-// A coordinate in 10 columns: 4 places where they fit, fewer for large values, an
+// A coordinate in 10 columns that always begin with a blank, so that a reader taking the
+// fields as tokens finds them apart: 4 places where they fit, fewer for large values, an
 // exponent form for values that no fixed form fits.
 std::string MDLCoordinate(double Value) {
+  constexpr std::size_t Room = 9;
   for (int Places = 4; Places >= 0; --Places) {
-    std::string Text = FormatReal(Value, 10, Places);
-    if (Text.size() <= 10) return Text;
+    const std::string Text = FormatReal(Value, 0, Places);
+    if (Text.size() <= Room) return PadLeft(Text, 10);
   }
   char Buf[32];
   for (int Precision = 3; Precision >= 0; --Precision) {
     const auto [End, Ec] =
         std::to_chars(Buf, Buf + sizeof Buf, Value, std::chars_format::scientific, Precision);
-    if (End - Buf <= 10)
+    if (End - Buf <= static_cast<std::ptrdiff_t>(Room))
       return PadLeft(std::string_view(Buf, static_cast<std::size_t>(End - Buf)), 10);
   }
   return PadLeft("0", 10);
@@ -89,44 +91,66 @@ void AppendPropertyLines(std::string& Text, std::string_view Tag,
   }
 }
 
-std::string MDLSymbol(int AtNum) {
-  const std::string Symbol = CElemSymb(AtNum);
+std::string MDLSymbol(const CTElem& AE) {
+  if (AE.AtNum == 0 && AE.RGroup != 0) return "R#";
+  const std::string Symbol = CElemSymb(AE.AtNum);
   return Symbol.empty() ? std::string("*") : Symbol;
 }
 
+// The charges property lines can carry.
+constexpr int MaxPropertyCharge = 15;
+
+void AppendBondLine(std::string& Text, const TCTab& Tab, int First, int Second, int Typ) {
+  int Place = 0;
+  for (int K = 1; K <= MaxConns && Place == 0; ++K) {
+    if (Tab.GetConnTo(First, K) == Second) Place = K;
+  }
+  bool FirstStarts = true;
+  const int Code = Place != 0 ? structfile::FileStereoCode(Tab, First, Place, FirstStarts) : 0;
+  // The narrow end of a wedge or hash comes first on the line.
+  if (Code != 0 && !FirstStarts) std::swap(First, Second);
+  Text += FormatInt(First, 3) + FormatInt(Second, 3) + FormatInt(Typ, 3) + FormatInt(Code, 3);
+  Text += '\n';
+}
+
 // Counts line, atom block, bond block and the property block up to "M  END". Faithful is
-// cleared when a charge, mass or element cannot be carried back to the reader.
+// cleared when a charge, mass or element cannot be carried back to the reader. Atoms that
+// keep the coordinates they were read with get those; others are mapped back through the
+// scaling of the read (a table built in code has none and is written as it stands).
 std::string MDLCTabText(const TCTab& Tab, bool& Faithful) {
   std::string Text;
   const int N = Tab.NAtoms();
   Text += FormatInt(N, 3) + FormatInt(BondCount(Tab), 3);
   AppendLine(Text, "  0  0  0  0  0  0  0  0999 V2000");
-  std::vector<std::pair<int, int>> Charges, Isotopes;
+  std::vector<std::pair<int, int>> Charges, Isotopes, Radicals, RGroups;
   for (int I = 1; I <= N; ++I) {
     const CTElem& AE = AtomOf(Tab, I);
-    const std::string Symbol = MDLSymbol(AE.AtNum);
+    const std::string Symbol = MDLSymbol(AE);
     const int Code = CodeFromCharge(AE.Charge);
     int MassDiff = AE.AtWeight - IntAtWeight(AE.AtNum);
     if (MassDiff < -9 || MassDiff > 99) MassDiff = 0;
-    Faithful = Faithful && AtomicNumber(Symbol) == AE.AtNum &&
-               structfile::ChargeFromCode(Code) == AE.Charge &&
-               ((IntAtWeight(AE.AtNum) + MassDiff) & 0xFF) == AE.AtWeight;
+    const int MassNumber = AE.MassNumber != 0 ? AE.MassNumber : AE.AtWeight;
+    Faithful = Faithful && (AtomicNumber(Symbol) == AE.AtNum || AE.RGroup != 0) &&
+               AE.Charge >= -MaxPropertyCharge && AE.Charge <= MaxPropertyCharge;
     if (AE.Charge != 0) Charges.emplace_back(I, AE.Charge);
-    if (AE.AtNum != 0 && AE.AtWeight != IntAtWeight(AE.AtNum))
-      Isotopes.emplace_back(I, AE.AtWeight);
-    for (int D = 1; D <= 3; ++D) Text += MDLCoordinate(AE.Coords[D]);
+    if (AE.AtNum != 0 && (AE.MassNumber != 0 || AE.AtWeight != IntAtWeight(AE.AtNum)))
+      Isotopes.emplace_back(I, MassNumber);
+    if (AE.Radical != 0) Radicals.emplace_back(I, AE.Radical);
+    if (AE.RGroup != 0) RGroups.emplace_back(I, AE.RGroup);
+    for (int D = 1; D <= 3; ++D) Text += MDLCoordinate(Tab.GetOrigCoords(I, D));
     Text += ' ';
     Text += Symbol;
     Text.append(3 - std::min<std::size_t>(3, Symbol.size()), ' ');
     Text += FormatInt(MassDiff, 2) + FormatInt(Code, 3);
     AppendLine(Text, "  0  0  0  0  0  0  0  0  0  0");
   }
-  ForEachBond(Tab, [&Text](int First, int Second, int Typ) {
-    Text += FormatInt(First, 3) + FormatInt(Second, 3) + FormatInt(Typ, 3);
-    AppendLine(Text, "  0");
+  ForEachBond(Tab, [&Text, &Tab](int First, int Second, int Typ) {
+    AppendBondLine(Text, Tab, First, Second, Typ);
   });
   AppendPropertyLines(Text, "CHG", Charges);
+  AppendPropertyLines(Text, "RAD", Radicals);
   AppendPropertyLines(Text, "ISO", Isotopes);
+  AppendPropertyLines(Text, "RGP", RGroups);
   AppendLine(Text, "M  END");
   return Text;
 }
@@ -151,7 +175,7 @@ std::string Fitted(std::string_view S, std::size_t Width) {
 
 bool HasZ(const TCTab& Tab) {
   for (int I = 1; I <= Tab.NAtoms(); ++I) {
-    if (Tab.GetCoords(I, 3) != 0.0f) return true;
+    if (Tab.GetOrigCoords(I, 3) != 0.0) return true;
   }
   return false;
 }
@@ -221,10 +245,12 @@ std::string MolConnXText(const TCTab& Tab, std::int32_t MolID, bool& Faithful) {
   AppendLine(Text, "NAME " + OneLine(Tab.StrucName(), Faithful));
   for (int I = 1; I <= N; ++I) {
     const CTElem& AE = AtomOf(Tab, I);
-    Text += "ATOM " + std::to_string(I) + ' ' + MDLSymbol(AE.AtNum) + ' ' +
-            std::to_string(AE.AtWeight) + ' ' + std::to_string(AE.Charge);
+    Text += "ATOM " + std::to_string(I) + ' ' + MDLSymbol(AE) + ' ' + std::to_string(AE.AtWeight) +
+            ' ' + std::to_string(AE.Charge);
+    // Only neighbours that are atoms of the table: those are the ones the BOND lines name.
     for (int K = 1; K <= MaxConns; ++K) {
-      if (AE.ConnTo[K] != 0) Text += ' ' + std::to_string(AE.ConnTo[K]);
+      const int J = AE.ConnTo[K];
+      if (J >= 1 && J <= N && J != I) Text += ' ' + std::to_string(J);
     }
     Text += '\n';
   }
@@ -270,6 +296,8 @@ void TCTab::WriteToMDLMolStream(TStream* OutStream, const std::string& User,
 }
 
 bool TCTab::WriteToClearTextFile(TextFile& OutFile) const {
+  // The reader takes no table without atoms: refused rather than written so it fails there.
+  if (FNumValidAtoms == 0) return false;
   bool Faithful = true;
   OutFile.Write(ClearText(*this, Faithful));
   return Faithful;

@@ -53,14 +53,24 @@ TEST_F(ClearTextReaderTest, FieldsAsStoredWithoutScaling) {
 
 TEST_F(ClearTextReaderTest, MarkerWithoutBlankTakesTheNextLineIntoTheWord) {
   // "CONTAB\n4" fills the word; the counts are then read from " 1 ...".
-  ASSERT_TRUE(Contab("/CONTAB\n4 1\n 1 6 12 0 0 0 0 0 0\n"));
+  // Six atoms promised, none given: a cut record.
+  ASSERT_FALSE(Contab("/CONTAB\n4 1\n 1 6 12 0 0 0 0 0 0\n"));
   EXPECT_EQ(Tab.NAtoms(), 0);
 }
 
-TEST_F(ClearTextReaderTest, OneSidedBondStaysOneSided) {
+// A bond is on both of its atoms or on neither: a one-sided listing is completed, and a
+// type 0 (the empty-slot mark) is entered as a single bond and fails the read.
+TEST_F(ClearTextReaderTest, BondsEndUpOnBothAtoms) {
   ASSERT_TRUE(Contab("/CONTAB 4 2\n1 6 12 0 0 0 0 0\n1 2 1\n2 6 12 0 0 1 0 0\n0\n"));
   EXPECT_EQ(Tab.CheckConnect(1, 2), 1);
-  EXPECT_EQ(Tab.CheckConnect(2, 1), 0);
+  EXPECT_EQ(Tab.CheckConnect(2, 1), 1);
+  EXPECT_FALSE(Contab("/CONTAB 4 2\n1 6 12 0 0 0 0 0\n1 2 0\n2 6 12 0 0 1 0 0\n1 1 1\n"));
+  EXPECT_EQ(Tab.CheckConnect(1, 2), 1);
+  EXPECT_EQ(Tab.CheckConnect(2, 1), 1);
+  EXPECT_EQ(BondCount(Tab), 1);
+  TextFile Out = TextFile::InMemory();
+  ASSERT_TRUE(Tab.WriteToClearTextFile(Out));
+  EXPECT_NE(Out.Text().find("\n1 2 1\n"), std::string::npos) << Out.Text();
 }
 
 TEST_F(ClearTextReaderTest, FailuresLeaveTheTableUnchanged) {
@@ -97,10 +107,11 @@ TEST_F(ClearTextReaderTest, SurplusConnectionsAndForeignNeighboursAreDropped) {
 TEST_F(ClearTextReaderTest, CountsBeyondTheFileEnd) {
   // The line end behind the atom is not the end of the file yet: one more atom of zero
   // tokens follows, then the read stops.
-  EXPECT_TRUE(Contab("/CONTAB 2000000000 1000000000\n1 6 12 0 0 0 0 0 0\n"));
+  // Both records are cut short of what their counts promise, so both fail.
+  EXPECT_FALSE(Contab("/CONTAB 2000000000 1000000000\n1 6 12 0 0 0 0 0 0\n"));
   EXPECT_EQ(Tab.GetAtNum(1), 6);
   EXPECT_EQ(Tab.NAtoms(), 2);
-  EXPECT_TRUE(Contab("/CONTAB 2000000000 1\n x\n"));
+  EXPECT_FALSE(Contab("/CONTAB 2000000000 1\n x\n"));
   EXPECT_EQ(Tab.StrucName(), "x");
   EXPECT_TRUE(Contab("/CONTAB 2 1\n1 6 12 0 0 0 0 0 2000000000 2 2"));
   EXPECT_EQ(Tab.GetNBonds(1), 0);  // the types were never read

@@ -110,6 +110,18 @@ TEST_P(MDLReaderTest, BondTypeAboveFourBecomesSingleAndFailsTheRead) {
   EXPECT_EQ(Tab.StrucName(), "x");
 }
 
+// No bond carries the empty-slot type 0 or a wrapped byte: types below 1 are read as the
+// types above 4 are.
+TEST_P(MDLReaderTest, BondTypeBelowOneBecomesSingleAndFailsTheRead) {
+  for (const int Typ : {0, -1, -99}) {
+    EXPECT_FALSE(Read(Mol("x", {Atom(0, 0, 0, "C"), Atom(1, 0, 0, "C")}, {Bond(1, 2, Typ)})))
+        << Typ;
+    EXPECT_EQ(Tab.CheckConnect(1, 2), 1) << Typ;
+    EXPECT_EQ(Tab.CheckConnect(2, 1), 1) << Typ;
+    EXPECT_EQ(BondCount(Tab), 1) << Typ;
+  }
+}
+
 TEST_P(MDLReaderTest, BondsNamingNoAtomOfTheRecordAreSkipped) {
   ASSERT_TRUE(Read(Mol("", {Atom(0, 0, 0, "C"), Atom(1, 0, 0, "C")},
                        {Bond(1, 3, 1), Bond(1, 64, 1), Bond(999, 1, 1), Bond(-1, 2, 1),
@@ -190,21 +202,25 @@ TEST_P(MDLReaderTest, LeavesTheSourceAtTheFirstPropertyLine) {
   EXPECT_EQ(Rest, "M  END");
 }
 
-TEST_P(MDLReaderTest, InputEndingInTheBondBlockKeepsOneSidedBondsAndNoCoordinates) {
+// A record cut inside its bond block fails; the bonds it gave are on both of their atoms
+// (one-sided bonds were written twice) and the atoms are placed.
+TEST_P(MDLReaderTest, InputEndingInTheBondBlockFailsWithSymmetricBonds) {
   const std::string Text = "\n\n\n" + test::Counts(3, 3) + Atom(0, 0, 0, "C") + Atom(5, 0, 0, "C") +
                            Atom(9, 0, 0, "C") + Bond(1, 2, 1) + Bond(2, 3, 1);
-  EXPECT_TRUE(Read(Text));
+  EXPECT_FALSE(Read(Text));
   EXPECT_EQ(Tab.CheckConnect(1, 2), 1);
-  EXPECT_EQ(Tab.CheckConnect(2, 1), 0);
-  EXPECT_EQ(Tab.GetCoords(2, 1), 0.0f);
-  EXPECT_EQ(Tab.GetCoords(3, 1), 0.0f);
+  EXPECT_EQ(Tab.CheckConnect(2, 1), 1);
+  EXPECT_EQ(BondCount(Tab), 2);
+  EXPECT_EQ(Tab.GetCoords(2, 1), 444.0f);
+  EXPECT_EQ(Tab.GetCoords(3, 1), 800.0f);
 }
 
-TEST_P(MDLReaderTest, InputEndingInTheAtomBlockKeepsTheCount) {
-  EXPECT_TRUE(Read("\n\n\n" + test::Counts(3, 0) + Atom(0, 0, 0, "O")));
-  EXPECT_EQ(Tab.NAtoms(), 3);
+// A record cut inside its atom block fails and holds only the atoms it gave, never
+// element-less atoms at the origin.
+TEST_P(MDLReaderTest, InputEndingInTheAtomBlockFailsWithTheAtomsGiven) {
+  EXPECT_FALSE(Read("\n\n\n" + test::Counts(3, 0) + Atom(0, 0, 0, "O")));
+  EXPECT_EQ(Tab.NAtoms(), 1);
   EXPECT_EQ(Tab.GetAtNum(1), 8);
-  EXPECT_EQ(Tab.GetAtNum(2), 0);
 }
 
 TEST_P(MDLReaderTest, LastLineWithoutLineEndIsRead) {

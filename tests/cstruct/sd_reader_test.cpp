@@ -139,10 +139,19 @@ TEST_F(SDReaderTest, NonNumericTokensRaiseTheNumericFormatError) {
 TEST_F(SDReaderTest, EndOfFileInsideTheBondBlock) {
   TextFile F = TextFile::FromString("x\n\n\n  3  2\n" + Atom(0, 0, 0, "C") + Atom(4, 0, 0, "C") +
                                     Atom(8, 0, 0, "C") + Bond(1, 2, 1));
-  EXPECT_TRUE(Read(F));
+  // A cut record fails; its bonds are on both atoms, so they are written once.
+  EXPECT_FALSE(Read(F));
   EXPECT_EQ(Tab.CheckConnect(1, 2), 1);
-  EXPECT_EQ(Tab.CheckConnect(2, 1), 0);
-  EXPECT_EQ(Tab.GetCoords(2, 1), 0.0f);
+  EXPECT_EQ(Tab.CheckConnect(2, 1), 1);
+  EXPECT_EQ(BondCount(Tab), 1);
+  EXPECT_EQ(Tab.GetCoords(2, 1), 400.0f);
+}
+
+TEST_F(SDReaderTest, EndOfFileInsideTheAtomBlock) {
+  TextFile F = TextFile::FromString("x\n\n\n  3  0\n" + Atom(0, 0, 0, "C") + Atom(4, 0, 0, "N"));
+  EXPECT_FALSE(Read(F));
+  EXPECT_EQ(Tab.NAtoms(), 2);
+  EXPECT_EQ(Tab.GetAtNum(2), 7);
 }
 
 TEST_F(SDReaderTest, BondsNamingNoAtomOfTheRecordAreSkipped) {

@@ -114,14 +114,12 @@ TEST(WritersTest, ClearTextRoundTripIsExactButForCasAndFlags) {
 
 TEST(WritersTest, ValuesTheMolfileCannotCarryAreReported) {
   TCTab Tab(nullptr);
-  const struct {
-    const char* Atoms;
-    const char* What;
-  } Unfit[] = {{"C++++", "charge +4"}, {"200C", "mass difference 188"}};
-  for (const auto& U : Unfit) {
-    ASSERT_TRUE(BuildCTab(Tab, U.Atoms, ""));
+  // Charges up to 15 and any mass number go into property lines; beyond that no line holds it.
+  for (const std::int8_t Charge : {16, -20}) {
+    ASSERT_TRUE(BuildCTab(Tab, "C", ""));
+    Tab.SetCharge(1, Charge);
     TextFile Out = TextFile::InMemory();
-    EXPECT_FALSE(Tab.WriteToMDLMolFile(Out, "", "", 0, "")) << U.What;
+    EXPECT_FALSE(Tab.WriteToMDLMolFile(Out, "", "", 0, "")) << int{Charge};
   }
   ASSERT_TRUE(BuildCTab(Tab, "C", ""));
   Tab.SetStrucName("two\nlines");

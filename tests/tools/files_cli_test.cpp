@@ -2,11 +2,14 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -104,7 +107,8 @@ TEST(FilesCliTest, ConvertSkipsBrokenRecordsAndNamesThem) {
   const CliRun R = RunCli("convert " + Data + "files_broken.sdf " + Out);
   EXPECT_EQ(R.Status, 1);
   const std::string File = Data + "files_broken.sdf";
-  EXPECT_THAT(R.Err, HasSubstr(File + ": record 2, line 15: atom count 64"));
+  EXPECT_THAT(R.Err,
+              HasSubstr(File + ": record 2, line 15: 64 atoms; a structure holds at most 63"));
   EXPECT_THAT(R.Err, HasSubstr(File + ": record 3, line 87: Invalid numeric format"));
   EXPECT_THAT(R.Err, HasSubstr(File + ": record 4, line 94:"));
   EXPECT_THAT(R.Err, HasSubstr(File + ": record 5, line 102: bond type"));
@@ -139,6 +143,110 @@ TEST(FilesCliTest, ConvertToMolConnXAndMolfile) {
   const auto Records = JsonLines(RunCli("info --json " + Mol).Out);
   ASSERT_EQ(Records.size(), 1u);
   EXPECT_EQ(Records[0]["name"], "ethanol");
+}
+
+std::string WriteTemp(const std::string& Name, const std::string& Text) {
+  const std::string Path = Temp(Name);
+  std::ofstream(Path, std::ios::binary) << Text;
+  return Path;
+}
+
+std::string ReadFile(const std::string& Path) {
+  std::ifstream In(Path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(In)), {});
+}
+
+TEST(FilesCliTest, StandardInputPipesAndGzipGiveEveryRecord) {
+  const std::string Good = Data + "files_good.sdf";
+  const auto Direct = JsonLines(RunCli("info --json " + Good).Out);
+  ASSERT_EQ(Direct.size(), 3u);
+  const std::string Gz = Temp("good.sdf.gz"), Hidden = Temp("good_gz_without_suffix");
+  ASSERT_EQ(std::system(("gzip -c " + Good + " > " + Gz + " && cp " + Gz + " " + Hidden).c_str()),
+            0);
+  const std::string Text = ReadFile(Good);
+  const struct {
+    std::string Args;
+    std::optional<std::string> Stdin;
+  } Runs[] = {{"info --json -", Text},
+              {"info --json /dev/stdin", Text},
+              {"info --json " + Gz, std::nullopt},
+              {"info --json " + Hidden, std::nullopt},
+              {"info --json -", ReadFile(Gz)}};
+  for (const auto& Run : Runs) {
+    const CliRun R = RunCli(Run.Args, {.Dir = {}, .Stdin = Run.Stdin});
+    EXPECT_EQ(R.Status, 0) << Run.Args << R.Err;
+    const auto Records = JsonLines(R.Out);
+    ASSERT_EQ(Records.size(), Direct.size()) << Run.Args;
+    for (std::size_t I = 0; I < Records.size(); ++I) {
+      EXPECT_EQ(Records[I]["name"], Direct[I]["name"]) << Run.Args;
+      EXPECT_EQ(Records[I]["formula"], Direct[I]["formula"]) << Run.Args;
+    }
+  }
+  const CliRun Piped =
+      RunCli("search --count " + Data + "query_benzene.mol -", {.Dir = {}, .Stdin = Text});
+  EXPECT_EQ(Piped.Status, 0) << Piped.Err;
+  EXPECT_EQ(Piped.Out, RunCli("search --count " + Data + "query_benzene.mol " + Good).Out);
+}
+
+TEST(FilesCliTest, InputsThatAreNoStructureFileAreNamed) {
+  std::string Big = "big\n\n\n 95  0  0  0  0  0  0  0  0  0999 V2000\n";
+  for (int I = 0; I < 95; ++I)
+    Big += "    0.0000    0.0000    0.0000 " + std::string(I < 40 ? "H " : "C ") +
+           "  0  0  0  0  0  0  0  0  0  0  0  0\n";
+  const struct {
+    const char* Name;
+    std::string Text;
+    const char* Message;
+  } Cases[] = {
+      {"empty.sdf", "", "no records"},
+      {"smiles.smi", "CCO ethanol\n", "SMILES: not supported, convert it to an SD file"},
+      {"mol.cml", "<?xml version=\"1.0\"?>\n<cml/>\n",
+       "CML: not supported, convert it to an SD file"},
+      {"binary.sdf", std::string("\0\1\2\3", 4), "binary data: not a structure file"},
+      {"v3000.mol", "v3\n\n\n  0  0  0     0  0            999 V3000\nM  END\n",
+       "line 4: V3000 molfile: not supported, convert it to V2000"},
+      {"big.sdf", Big + "M  END\n$$$$\n",
+       "line 4: 95 atoms; a structure holds at most 63 (55 without its explicit hydrogens"},
+      {"broken.mol", "x\n\n\nabc\n", "line 4: broken counts line"},
+      {"cut.mol", "cut\n\n\n  3  0\n    0.0000    0.0000    0.0000 C   0  0\n",
+       "line 6: record ends inside its atom block (1 of 3 atoms)"},
+  };
+  for (const auto& C : Cases) {
+    const std::string Path = WriteTemp(C.Name, C.Text);
+    const CliRun R = RunCli("info " + Path);
+    EXPECT_EQ(R.Status, 1) << C.Name;
+    // A failed record is listed with the others; a file without records is an error.
+    EXPECT_THAT(R.Out + R.Err, HasSubstr(C.Message)) << C.Name;
+    EXPECT_THAT(R.Out + R.Err, HasSubstr(Path)) << C.Name;
+  }
+}
+
+// A bond type below 1 is read as a single bond, the read fails and the line is named; the
+// record written back has each bond once.
+TEST(FilesCliTest, BondTypeBelowOneIsNamedAndWrittenOnce) {
+  const std::string In = WriteTemp("type0.sdf",
+                                   "t0\n\n\n  2  1\n"
+                                   "    0.0000    0.0000    0.0000 C   0  0\n"
+                                   "    1.5000    0.0000    0.0000 C   0  0\n"
+                                   "  1  2  0\nM  END\n$$$$\n");
+  const std::string Out = Temp("type0_out.sdf");
+  const CliRun R = RunCli("convert " + In + " " + Out);
+  EXPECT_EQ(R.Status, 1);
+  EXPECT_THAT(R.Err, HasSubstr(In + ": record 1, line 7: bond type 0 outside 1..4"));
+  EXPECT_THAT(ReadFile(Out), HasSubstr("\n  2  1  0  0  0  0  0  0  0  0999 V2000\n"));
+  EXPECT_THAT(ReadFile(Out), HasSubstr("\n  1  2  1  0\nM  END\n"));
+}
+
+// Charges, isotopes, stereo and coordinates survive SD -> SD as another toolkit sees them.
+TEST(FilesCliTest, RoundTripAgreesWithAPeerToolkit) {
+  const std::string Script = ORV_TEST_DATA_DIR "/../tools/peer_roundtrip.py";
+  const std::string Report = Temp("peer_report.txt");
+  const int Raw = std::system(("/usr/bin/python3 " + Script + " " + ORV_CLI_PATH + " " + Data +
+                               "peer_sample.sdf > " + Report + " 2>&1")
+                                  .c_str());
+  const int Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
+  if (Status == 77 || Status == 127) GTEST_SKIP() << "RDKit not available: " << ReadFile(Report);
+  EXPECT_EQ(Status, 0) << ReadFile(Report);
 }
 
 TEST(FilesCliTest, BadArgumentsAndMissingInput) {

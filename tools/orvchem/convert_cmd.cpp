@@ -61,6 +61,7 @@ int RunConvert(const ConvertOptions& Options) {
       }
       ++Written;
     }
+    AllOk = Reader->ReportInputError() && AllOk;
     if (*Layout == OutLayout::Mol && Written > 1 && !Output.Write("$$$$\n")) return kExitFailed;
   } catch (const EInOutError& E) {
     return FailIO(Options.In, E.ErrorCode);

@@ -321,6 +321,7 @@ int DrawGrid(const DrawOptions& O, const DrawPlan& Plan) {
     DrawCaption(Canvas, G->Structure->StrucName(), X, Y + Plan.Height, Plan.Width, StructureColor,
                 O.Classic);
   }
+  if (Cell == 0 && !Reader.ReportInputError()) return kExitFailed;
   if (Cell == 0)
     return Fail(O.File + ": record " + std::to_string(O.Record) + " not found: the file holds " +
                 std::to_string(Seen) + " record" + (Seen == 1 ? "" : "s"));

@@ -106,6 +106,7 @@ int RunInfo(const InfoOptions& Options) {
           PrintText(Report, Tab, Options.Atoms);
         }
       }
+      AllOk = Reader.ReportInputError() && AllOk;
     } catch (const EInOutError& E) {
       FailIO(File, E.ErrorCode);
       AllOk = false;

@@ -1,10 +1,8 @@
 #pragma once
-// Reading the structures of a file one record at a time, for every command that takes
-// structure files: the format is found from the content (or forced), records are split
-// off in constant memory (an SD record ends at its "$$$$" line, a clear-text record at
-// the next line holding the marker), each is read into a table with its record number and
-// first line, and a record that fails does not stop the ones after it. A long file on a
-// terminal gets a progress bar on stderr.
+// The command-line face of the library's record reader: format names for --format
+// options, the input's own failures through the diagnostics, and a progress bar on a
+// terminal for long files. Reading itself (one pass, pipes, "-", gzip, the layout from the
+// content, the reasons of failed records) is TRecordReader's.
 //
 //   RecordReader Reader(Path, std::nullopt);
 //   TCTab Tab(nullptr);
@@ -13,15 +11,14 @@
 //     if (!R.Ok) Diagnose({Reader.Path(), R.Number, R.ErrorLine}, R.Error);
 //     if (R.Loaded) ...use Tab...
 //   }
+//   AllOk = Reader.ReportInputError() && AllOk;   // "no records", "SMILES: ...", ...
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
-#include "cstruct/structfile.h"
+#include "cstruct/record_reader.h"
 
 namespace orvchem::cli {
 
@@ -36,32 +33,19 @@ bool ParseFormatOption(const std::string& Name, std::optional<StructFormat>& For
 // The help text of such an option.
 inline constexpr const char* FormatOptionHelp =
     "read as mol, sdf, contab or ctabg instead of the format the content shows";
-// The format a file's first bytes show: a "$$$$" line makes an SD file, a "/CONTAB" or
-// "/CTABG" marker a clear-text file; anything else is taken as a molfile.
-StructFormat DetectFormat(std::string_view Head);
 
-struct Record {
-  int Number = 0;       // 1-based
-  int FirstLine = 0;    // line of the file where the record starts
-  bool Ok = false;      // the reader's result
-  bool Loaded = false;  // the table holds the record's structure (even when Ok is false)
-  std::string Error;    // why Ok is false
-  int ErrorLine = 0;    // the file line the error names
-  TProps Props{};       // the numeric items the SD reader collects
-  // Every data item of an SD record, in file order: key and value lines (joined by '\n').
-  std::vector<std::pair<std::string, std::string>> Items;
-};
+using Record = TRecordInfo;
 
 class RecordReader {
  public:
-  // Opens Path (an unreadable file raises EInOutError) with the format given, or else the
-  // one its content shows.
+  // Opens Path ("-" for standard input; an unreadable file raises EInOutError) with the
+  // format given, or else the one its content shows.
   RecordReader(const std::string& Path, std::optional<StructFormat> Forced);
   ~RecordReader();
   RecordReader(const RecordReader&) = delete;
   RecordReader& operator=(const RecordReader&) = delete;
 
-  StructFormat Format() const { return FFormat; }
+  StructFormat Format();
   const std::string& Path() const { return FPath; }
 
   // Reads the next record into Tab (cleared first); false when no record is left.
@@ -71,28 +55,22 @@ class RecordReader {
   // how many records it holds, when the file ends before it.
   bool ReadRecord(int Number, TCTab& Tab, Record& R, std::string& Error);
 
+  // Why the input gave no records, or no more ("no records", a format not read, a read
+  // error); empty otherwise.
+  const std::string& InputError() const { return FReader.InputError(); }
+  // Reports an input error through the diagnostics; false when there is one.
+  bool ReportInputError() const;
+
  private:
-  bool SplitRecord();
-  bool IsRecordStart(std::string_view Line) const;
-  void Parse(TCTab& Tab, Record& R);
-  void Explain(const TCTab& Tab, Record& R) const;
-  void CollectItems(Record& R) const;
   void ShowProgress(bool Done);
 
   std::string FPath;
-  StructFormat FFormat = StructFormat::Molfile;
-  TextFile FFile;
-  int FLineNo = 0;  // lines consumed so far
-  int FRecordNo = 0;
-  std::string FText;                    // the current record, each line ended by '\n'
-  int FTextLine = 0;                    // its first line
-  bool FTooLong = false;                // the record outgrew the buffer and was cut
-  std::optional<std::string> FPending;  // a line read ahead: the next record's first
-  // Progress: bytes of lines consumed against the file size; shown on a terminal only.
+  TRecordReader FReader;
+  // Progress: input bytes consumed against the file size; shown on a terminal only.
   std::int64_t FSize = 0;
-  std::int64_t FConsumed = 0;
   bool FProgress = false;
   int FShownPercent = -1;
+  int FRecordNo = 0;
 };
 
 }  // namespace orvchem::cli

@@ -40,7 +40,7 @@ bool LoadQuery(const std::string& File, TCTab& Query) {
   RecordReader Reader(File, std::nullopt);
   Record R;
   if (!Reader.Next(Query, R)) {
-    Diagnose({File}, "no structure in the query file");
+    if (Reader.ReportInputError()) Diagnose({File}, "no structure in the query file");
     return false;
   }
   if (!R.Ok) {
@@ -104,7 +104,7 @@ class Screen {
         std::cout << M.File << " record " << M.Record << ": " << M.Name << '\n';
       }
     }
-    return AllOk;
+    return Reader.ReportInputError() && AllOk;
   }
 
   bool Search(AtFlagType& Marks) {

@@ -1,0 +1,240 @@
+// Reading structure files record by record: layouts from the content, pipes, gzip, the
+// reasons of failed records and of inputs that are no structure file.
+
+#include "cstruct/record_reader.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "structfile_text.h"
+
+namespace orvchem {
+namespace {
+
+using test::Atom;
+using test::Bond;
+using test::Mol;
+
+std::string Ethanol(const std::string& Name) {
+  return Mol(Name, {Atom(0, 0, 0, "C"), Atom(1, 0, 0, "C"), Atom(2, 1, 0, "O")},
+             {Bond(1, 2, 1), Bond(2, 3, 1)});
+}
+
+// Three records: an ordinary one with items, one with a bond type 0 (line 20 of the
+// file), one with a charge in "M  CHG" only.
+std::string ThreeRecords() {
+  std::string Text = Ethanol("one") + "> <MELTP>\n-114\n\n> <note>\ntwo\nlines\n\n$$$$\n";
+  Text += Mol("two", {Atom(0, 0, 0, "C"), Atom(1, 0, 0, "C")}, {Bond(1, 2, 0)}) + "$$$$\n";
+  std::string Third = Ethanol("three");
+  Third.insert(Third.find("M  END"), "M  CHG  1   3  -1\n");
+  return Text + Third + "$$$$\n";
+}
+
+class TempFile {
+ public:
+  explicit TempFile(const std::string& Name)
+      : FPath((std::filesystem::temp_directory_path() /
+               ("orv_records_" + std::to_string(::getpid()) + "_" + Name))
+                  .string()) {}
+  ~TempFile() { std::remove(FPath.c_str()); }
+  const std::string& Path() const { return FPath; }
+  void Write(const std::string& Text) const { std::ofstream(FPath, std::ios::binary) << Text; }
+  void WriteGzip(const std::string& Text) const {
+    gzFile F = gzopen(FPath.c_str(), "wb");
+    gzwrite(F, Text.data(), static_cast<unsigned>(Text.size()));
+    gzclose(F);
+  }
+
+ private:
+  std::string FPath;
+};
+
+struct Read {
+  std::vector<TRecordInfo> Records;
+  std::vector<int> Atoms;
+  std::vector<int> FirstCharges;
+  std::string InputError;
+  TRecordLayout Layout = rlMolfile;
+  bool Compressed = false;
+};
+
+Read ReadAll(TRecordReader& Reader) {
+  Read Result;
+  TCTab Tab(nullptr);
+  TRecordInfo R;
+  while (Reader.Next(Tab, R)) {
+    Result.Records.push_back(R);
+    Result.Atoms.push_back(Tab.NAtoms());
+    Result.FirstCharges.push_back(Tab.NAtoms() >= 3 ? Tab.GetCharge(3) : 0);
+  }
+  Result.InputError = Reader.InputError();
+  Result.Layout = Reader.Layout();
+  Result.Compressed = Reader.Compressed();
+  return Result;
+}
+
+Read ReadText(const std::string& Text, bool Gzip = false) {
+  TempFile F(Gzip ? "in.gz" : "in.txt");
+  if (Gzip)
+    F.WriteGzip(Text);
+  else
+    F.Write(Text);
+  TRecordReader Reader;
+  EXPECT_TRUE(Reader.Open(F.Path()));
+  return ReadAll(Reader);
+}
+
+void ExpectThreeRecords(const Read& R) {
+  ASSERT_EQ(R.Records.size(), 3u) << R.InputError;
+  EXPECT_EQ(R.InputError, "");
+  EXPECT_EQ(R.Layout, rlSDFile);
+  EXPECT_TRUE(R.Records[0].Ok);
+  EXPECT_EQ(R.Records[0].Props[1].ID.View(), "MELTP");
+  ASSERT_EQ(R.Records[0].Items.size(), 2u);
+  EXPECT_EQ(R.Records[0].Items[1].first, "note");
+  EXPECT_EQ(R.Records[0].Items[1].second, "two\nlines");
+  EXPECT_FALSE(R.Records[1].Ok);
+  EXPECT_TRUE(R.Records[1].Loaded);  // entered as a single bond
+  EXPECT_EQ(R.Records[1].FirstLine, 19);
+  EXPECT_EQ(R.Records[1].ErrorLine, 25);
+  EXPECT_EQ(R.Records[1].Error, "bond type 0 outside 1..4 read as a single bond");
+  EXPECT_TRUE(R.Records[2].Ok);
+  EXPECT_EQ(R.FirstCharges[2], -1);
+}
+
+TEST(RecordReaderTest, FilePipeAndGzipGiveTheSameRecords) {
+  ExpectThreeRecords(ReadText(ThreeRecords()));
+  const Read Gz = ReadText(ThreeRecords() + ThreeRecords(), true);
+  EXPECT_TRUE(Gz.Compressed);
+  EXPECT_EQ(Gz.Records.size(), 6u);
+
+  int Fds[2];
+  ASSERT_EQ(::pipe(Fds), 0);
+  std::string Many;
+  for (int I = 0; I < 200; ++I) Many += ThreeRecords();  // more than a pipe buffer holds
+  std::thread Writer([&Many, Fd = Fds[1]] {
+    std::size_t Done = 0;
+    while (Done < Many.size()) {
+      const ssize_t N = ::write(Fd, Many.data() + Done, Many.size() - Done);
+      if (N <= 0) break;
+      Done += static_cast<std::size_t>(N);
+    }
+    ::close(Fd);
+  });
+  TRecordReader Reader;
+  ASSERT_TRUE(Reader.OpenDescriptor(Fds[0], "pipe"));
+  const Read Piped = ReadAll(Reader);
+  Writer.join();
+  ::close(Fds[0]);
+  EXPECT_EQ(Piped.Records.size(), 600u);
+  EXPECT_EQ(Piped.Records.back().Number, 600);
+  EXPECT_EQ(Piped.InputError, "");
+}
+
+TEST(RecordReaderTest, InputsThatAreNoStructureFileAreNamed) {
+  const struct {
+    const char* What;
+    std::string Text;
+    const char* Error;
+  } Cases[] = {
+      {"empty", "", "no records"},
+      {"blank", "\n  \n\n", "no records"},
+      {"binary", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11), "binary data: not a structure file"},
+      {"SMILES", "CCO ethanol\nc1ccccc1 benzene\n",
+       "SMILES: not supported, convert it to an SD file"},
+      {"CML", "<?xml version=\"1.0\"?>\n<molecule id=\"m1\"/>\n",
+       "CML: not supported, convert it to an SD file"},
+  };
+  for (const auto& C : Cases) {
+    const Read R = ReadText(C.Text);
+    EXPECT_TRUE(R.Records.empty()) << C.What;
+    EXPECT_EQ(R.InputError, C.Error) << C.What;
+  }
+  TRecordReader Missing;
+  EXPECT_FALSE(Missing.Open("/nonexistent/dir/x.sdf"));
+  EXPECT_NE(Missing.InputError().find("cannot open"), std::string::npos);
+}
+
+std::string ManyAtoms(int Atoms, int Hydrogens) {
+  std::string Text = "big\n\n\n" + test::Counts(Atoms, 0);
+  for (int I = 0; I < Atoms; ++I) Text += Atom(I, 0, 0, I < Hydrogens ? "H" : "C");
+  return Text + "M  END\n$$$$\n";
+}
+
+TEST(RecordReaderTest, FailedRecordsSayWhyAndWhere) {
+  const struct {
+    const char* What;
+    std::string Text;
+    std::string Error;
+    int Line;
+    bool Loaded;
+  } Cases[] = {
+      {"V3000",
+       "v3\n\n\n  0  0  0     0  0            999 V3000\nM  V30 BEGIN CTAB\nM  END\n$$$$\n",
+       "V3000 molfile: not supported, convert it to V2000", 4, false},
+      {"too many atoms", ManyAtoms(95, 0), "95 atoms; a structure holds at most 63", 4, false},
+      {"explicit hydrogens", ManyAtoms(95, 40),
+       "95 atoms; a structure holds at most 63 (55 without its explicit hydrogens, which the "
+       "table cannot drop on reading)",
+       4, false},
+      {"broken counts", "x\n\n\nabc\n$$$$\n", "broken counts line: no atom count in columns 1-3", 4,
+       false},
+      {"cut in atoms", "cut\n\n\n" + test::Counts(3, 2) + Atom(0, 0, 0, "C") + "$$$$\n",
+       "record ends inside its atom block (1 of 3 atoms)", 6, false},
+      {"bond type -1",
+       Mol("neg", {Atom(0, 0, 0, "C"), Atom(1, 0, 0, "C")}, {Bond(1, 2, -1)}) + "$$$$\n",
+       "bond type -1 outside 1..4 read as a single bond", 7, true},
+  };
+  for (const auto& C : Cases) {
+    const Read R = ReadText(Ethanol("first") + "$$$$\n" + C.Text);
+    ASSERT_EQ(R.Records.size(), 2u) << C.What;
+    const TRecordInfo& Rec = R.Records[1];
+    EXPECT_FALSE(Rec.Ok) << C.What;
+    EXPECT_EQ(Rec.Error, C.Error) << C.What;
+    EXPECT_EQ(Rec.ErrorLine, Rec.FirstLine + C.Line - 1) << C.What;
+    EXPECT_EQ(Rec.Loaded, C.Loaded) << C.What;
+  }
+}
+
+TEST(RecordReaderTest, MolfileGetsItsPropertyBlock) {
+  std::string Text = Ethanol("single");
+  Text.insert(Text.find("M  END"), "M  CHG  1   3  -1\nM  ISO  1   1  13\n");
+  const Read R = ReadText(Text);
+  ASSERT_EQ(R.Records.size(), 1u);
+  EXPECT_EQ(R.Layout, rlMolfile);
+  EXPECT_TRUE(R.Records[0].Ok);
+  EXPECT_EQ(R.FirstCharges[0], -1);
+}
+
+TEST(RecordReaderTest, OverlongLineEndsTheRecordAndTheNextOneIsRead) {
+  std::string Text = "long\n\n\n" + test::Counts(1, 0);
+  Text.append(TRecordReader::MaxRecordBytes + 10, '0');
+  Text += "\n$$$$\n" + Ethanol("after") + "$$$$\n";
+  const Read R = ReadText(Text);
+  ASSERT_GE(R.Records.size(), 2u);
+  EXPECT_FALSE(R.Records[0].Ok);
+  EXPECT_EQ(R.Records[0].ErrorLine, 5);
+  EXPECT_EQ(R.Records[0].Error, "line longer than 16 MiB: record cut");
+  EXPECT_TRUE(R.Records.back().Ok);
+  EXPECT_EQ(R.Atoms.back(), 3);
+}
+
+TEST(RecordReaderTest, ClearTextRecordsSplitAtTheirMarkers) {
+  const std::string One = "/CONTAB 3 1\n x\n1 6 12 0 0 0 0 0 0\n";
+  const Read R = ReadText("free text\n" + One + One);
+  EXPECT_EQ(R.Layout, rlContab);
+  ASSERT_EQ(R.Records.size(), 2u);
+  EXPECT_TRUE(R.Records[1].Ok);
+  EXPECT_EQ(R.Records[1].FirstLine, 5);
+}
+
+}  // namespace
+}  // namespace orvchem
