@@ -128,6 +128,27 @@ TEST(WritersTest, ValuesTheMolfileCannotCarryAreReported) {
   EXPECT_EQ(Out.Text().substr(0, 10), "two lines\n");
 }
 
+// No reader takes a CONTAB table without atoms back ("/CONTAB 0 0" fails the read), so
+// the writer refuses it instead of writing it.
+TEST(WritersTest, EmptyTableIsRefusedByTheContabWriter) {
+  TCTab Tab(nullptr);
+  TextFile Out = TextFile::InMemory();
+  EXPECT_FALSE(Tab.WriteToClearTextFile(Out));
+  EXPECT_EQ(Out.Text(), "");
+}
+
+// Neighbours that are no atoms of the table are named by no BOND line, so the ATOM lines
+// leave them out too.
+TEST(WritersTest, MolConnXNamesOnlyBondedNeighbours) {
+  TCTab Tab(nullptr);
+  ASSERT_TRUE(BuildCTab(Tab, "C C", "1-2"));
+  Tab.EnterConn(1, 40, 1);  // a dangling place
+  TextFile Out = TextFile::InMemory();
+  Tab.WriteToMolConnXFile(1, Out);
+  EXPECT_NE(Out.Text().find("ATOM 1 C 12 0 2\n"), std::string::npos) << Out.Text();
+  EXPECT_NE(Out.Text().find("BOND 1 2 1\n"), std::string::npos) << Out.Text();
+}
+
 TEST(WritersTest, MolConnXLayout) {
   TCTab Tab(nullptr);
   ASSERT_TRUE(BuildCTab(Tab, "C C O-", "1-2 2=3"));
