@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1 -g" \
-  -DORV_SANITIZE=ON -DORV_WERROR=ON -DORV_BENCH=OFF >/dev/null
+  -DORV_SANITIZE=ON -DORV_WERROR=ON -DORV_BENCH=OFF -DORV_VIEWER=ON >/dev/null
 cmake --build build-test -j"$(nproc)"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
