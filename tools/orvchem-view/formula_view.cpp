@@ -26,7 +26,8 @@ FormulaView::FormulaView()
   gtk_drawing_area_set_content_height(GTK_DRAWING_AREA(FArea), 2 * FormulaFontSize + 8);
   gtk_drawing_area_set_draw_func(GTK_DRAWING_AREA(FArea), DrawArea, this, nullptr);
   gtk_label_set_selectable(GTK_LABEL(FWeights), TRUE);
-  gtk_widget_set_tooltip_text(FWeights, "average (chemical), monoisotopic (exact) and nominal weight");
+  gtk_widget_set_tooltip_text(FWeights,
+                              "average (chemical), monoisotopic (exact) and nominal weight");
   gtk_box_append(GTK_BOX(FBox), FArea);
   gtk_box_append(GTK_BOX(FBox), FWeights);
 }

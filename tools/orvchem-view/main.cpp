@@ -68,10 +68,12 @@ int main(int argc, char** argv) {
       Options.Record = std::atoi(argv[++I]);
       if (Options.Record < 1) return BadArgument("--record must be 1 or more");
     } else if (Arg == "--mode" && HasValue) {
-      if (!ParseMode(argv[++I], Options.Mode)) return BadArgument("unknown --mode " + std::string(argv[I]));
+      if (!ParseMode(argv[++I], Options.Mode))
+        return BadArgument("unknown --mode " + std::string(argv[I]));
     } else if (Arg == "--size" && HasValue) {
-      if (std::sscanf(argv[++I], "%dx%d", &Options.Width, &Options.Height) != 2 || Options.Width < 200 ||
-          Options.Height < 150 || Options.Width > 10000 || Options.Height > 10000)
+      if (std::sscanf(argv[++I], "%dx%d", &Options.Width, &Options.Height) != 2 ||
+          Options.Width < 200 || Options.Height < 150 || Options.Width > 10000 ||
+          Options.Height > 10000)
         return BadArgument("--size must be WxH, from 200x150 to 10000x10000");
     } else if (!Arg.empty() && Arg[0] == '-') {
       return BadArgument("unknown option " + std::string(Arg));
@@ -82,8 +84,7 @@ int main(int argc, char** argv) {
     }
   }
   GtkApplication* App = gtk_application_new("org.orvchem.View", G_APPLICATION_NON_UNIQUE);
-  g_signal_connect(App, "activate", G_CALLBACK(Activate),
-                   &Options);
+  g_signal_connect(App, "activate", G_CALLBACK(Activate), &Options);
   char* Args[] = {argv[0], nullptr};
   const int Status = g_application_run(G_APPLICATION(App), 1, Args);
   g_object_unref(App);

@@ -25,7 +25,9 @@ bool IsBlank(std::string_view Line) {
   return Line.find_first_not_of(" \t") == std::string_view::npos;
 }
 
-std::string SystemError(const std::string& What) { return What + ": " + std::strerror(errno); }
+std::string SystemError(const std::string& What) {
+  return What + ": " + std::strerror(errno);
+}
 
 // An unnamed file in the temporary folder that disappears when closed.
 int OpenScratchFile() {
@@ -98,8 +100,8 @@ bool RecordIndex::RecordText(int Number, std::string& Text, std::string& Error) 
   Text.assign(static_cast<std::size_t>(Size), '\0');
   std::int64_t Got = 0;
   while (Got < Size) {
-    const ssize_t N = ::pread(FDataFd, Text.data() + Got, static_cast<std::size_t>(Size - Got),
-                              S.Start + Got);
+    const ssize_t N =
+        ::pread(FDataFd, Text.data() + Got, static_cast<std::size_t>(Size - Got), S.Start + Got);
     if (N < 0 && errno == EINTR) continue;
     if (N <= 0) {
       Error = N < 0 ? SystemError(FPath) : FPath + ": the file became shorter";
@@ -213,7 +215,8 @@ void RecordIndex::ScanBlock(const char* Data, std::int64_t Size, std::int64_t Bl
   const char* P = Data;
   const char* End = Data + Size;
   while (P < End) {
-    const char* Nl = static_cast<const char*>(std::memchr(P, '\n', static_cast<std::size_t>(End - P)));
+    const char* Nl =
+        static_cast<const char*>(std::memchr(P, '\n', static_cast<std::size_t>(End - P)));
     if (Nl == nullptr) {
       FLine.append(P, End);
       return;

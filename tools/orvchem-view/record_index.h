@@ -63,9 +63,9 @@ class RecordIndex {
   void Publish(bool Finished, const std::string& Error);
 
   std::string FPath;
-  int FFileFd = -1;        // the file as given
-  int FDataFd = -1;        // what record offsets refer to: the file, or its unpacked copy
-  void* FGzip = nullptr;   // gzFile while unpacking
+  int FFileFd = -1;       // the file as given
+  int FDataFd = -1;       // what record offsets refer to: the file, or its unpacked copy
+  void* FGzip = nullptr;  // gzFile while unpacking
   std::atomic<bool> FStop{false};
 
   // Scanner state, touched by the thread only.

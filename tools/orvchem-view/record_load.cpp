@@ -13,7 +13,8 @@ constexpr std::string_view RecordEnd = "$$$$";
 
 bool EndsWithRecordEnd(std::string_view Text) {
   while (!Text.empty() && (Text.back() == '\n' || Text.back() == ' ')) Text.remove_suffix(1);
-  return Text.size() >= RecordEnd.size() && Text.substr(Text.size() - RecordEnd.size()) == RecordEnd;
+  return Text.size() >= RecordEnd.size() &&
+         Text.substr(Text.size() - RecordEnd.size()) == RecordEnd;
 }
 
 // Data items: a line starting with '>' names the item between '<' and '>'; its value is

@@ -51,15 +51,15 @@ StructureView::StructureView()
   g_signal_connect(FMotion, "motion", G_CALLBACK(PointerMoved), this);
   g_signal_connect(FMotion, "leave", G_CALLBACK(PointerLeft), this);
   gtk_widget_add_controller(FArea, FMotion);
-  FGraph->SetOnMoveOverStruct([this](TObject*, std::int32_t ClosestAtom, double Dist, TShiftState,
-                                     double X, double Y) {
-    if (FProbing) {
-      FProbeX = X;
-      FProbeY = Y;
-      return;
-    }
-    MovedOverStructure(ClosestAtom, Dist, X, Y);
-  });
+  FGraph->SetOnMoveOverStruct(
+      [this](TObject*, std::int32_t ClosestAtom, double Dist, TShiftState, double X, double Y) {
+        if (FProbing) {
+          FProbeX = X;
+          FProbeY = Y;
+          return;
+        }
+        MovedOverStructure(ClosestAtom, Dist, X, Y);
+      });
 }
 
 StructureView::~StructureView() {
@@ -106,8 +106,9 @@ void StructureView::PointerMoved(GtkEventControllerMotion* Motion, double X, dou
   if (!View->FMessage.empty()) return;
   const GdkModifierType State =
       gtk_event_controller_get_current_event_state(GTK_EVENT_CONTROLLER(Motion));
-  View->FGraph->Perform(WM_MOUSEMOVE, KeyFlags(State),
-                        MakeLParam(static_cast<int>(std::lround(X)), static_cast<int>(std::lround(Y))));
+  View->FGraph->Perform(
+      WM_MOUSEMOVE, KeyFlags(State),
+      MakeLParam(static_cast<int>(std::lround(X)), static_cast<int>(std::lround(Y))));
 }
 
 void StructureView::PointerLeft(GtkEventControllerMotion*, gpointer Self) {
@@ -124,8 +125,8 @@ void StructureView::MovedOverStructure(std::int32_t ClosestAtom, double Dist, do
     Status = CElemSymb(Tab->GetAtNum(ClosestAtom)) + " " + std::to_string(ClosestAtom) +
              "  distance " + Number(Dist, 2) + "   " + Status;
     // Reach in the drawing's plane: a 3-D structure's z does not move the pointer.
-    const double Planar = std::hypot(Tab->GetCoords(ClosestAtom, 1) - X,
-                                     Tab->GetCoords(ClosestAtom, 2) - Y);
+    const double Planar =
+        std::hypot(Tab->GetCoords(ClosestAtom, 1) - X, Tab->GetCoords(ClosestAtom, 2) - Y);
     const double Bond = FBondLength > 0 ? FBondLength : 1e300;
     if (Planar <= GroupReach * Bond && FHighlight == HighlightKind::Ring) {
       RingType Ring{};
@@ -133,7 +134,8 @@ void StructureView::MovedOverStructure(std::int32_t ClosestAtom, double Dist, do
       for (int I = 1; I <= Ring.RingSize; ++I) Marks[Ring.AtList[I]] = RingMark;
     } else if (Planar <= GroupReach * Bond && FHighlight == HighlightKind::Chain) {
       AtListType Chain{};
-      const int N = FGraph->FindChainNexttoCursor(static_cast<float>(X), static_cast<float>(Y), Chain);
+      const int N =
+          FGraph->FindChainNexttoCursor(static_cast<float>(X), static_cast<float>(Y), Chain);
       for (int I = 1; I <= N; ++I)
         if (Chain.AtList[I] > 0) Marks[static_cast<std::size_t>(Chain.AtList[I])] = ChainMark;
     }

@@ -90,8 +90,7 @@ ViewerWindow::ViewerWindow(GtkApplication* App, const ViewerOptions& Options)
   };
   AddShortcuts();
   ConnectDrop();
-  g_signal_connect_swapped(FWindow, "destroy", Callback([](ViewerWindow* W) { delete W; }),
-                           this);
+  g_signal_connect_swapped(FWindow, "destroy", Callback([](ViewerWindow* W) { delete W; }), this);
   gtk_window_present(GTK_WINDOW(FWindow));
   if (!Options.Path.empty()) {
     FWanted = Options.Record;
@@ -117,14 +116,12 @@ GtkWidget* ViewerWindow::BuildToolbar() {
                  Button("_Export…", "Save the view as PNG, SVG or PDF (Ctrl+E)",
                         Callback([](GtkButton*, ViewerWindow* W) { W->ChooseExport(); }), this));
   gtk_box_append(GTK_BOX(Bar), gtk_separator_new(GTK_ORIENTATION_VERTICAL));
-  gtk_box_append(GTK_BOX(Bar), Button("|◀", "First record (Ctrl+Home)",
-                                      Callback([](GtkButton*, ViewerWindow* W) {
-                                        W->ShowRecord(1);
-                                      }),
-                                      this));
-  gtk_box_append(GTK_BOX(Bar), Button("◀", "Previous record (Page Up)",
-                                      Callback([](GtkButton*, ViewerWindow* W) { W->Step(-1); }),
-                                      this));
+  gtk_box_append(GTK_BOX(Bar),
+                 Button("|◀", "First record (Ctrl+Home)",
+                        Callback([](GtkButton*, ViewerWindow* W) { W->ShowRecord(1); }), this));
+  gtk_box_append(GTK_BOX(Bar),
+                 Button("◀", "Previous record (Page Up)",
+                        Callback([](GtkButton*, ViewerWindow* W) { W->Step(-1); }), this));
   FRecordSpin = gtk_spin_button_new_with_range(1, 1, 1);
   gtk_widget_set_tooltip_text(FRecordSpin, "Record number: type one and press Enter");
   gtk_editable_set_width_chars(GTK_EDITABLE(FRecordSpin), 7);
@@ -135,25 +132,25 @@ GtkWidget* ViewerWindow::BuildToolbar() {
   gtk_box_append(GTK_BOX(Bar), FRecordSpin);
   FCountLabel = gtk_label_new("of 0");
   gtk_box_append(GTK_BOX(Bar), FCountLabel);
-  gtk_box_append(GTK_BOX(Bar), Button("▶", "Next record (Page Down)",
-                                      Callback([](GtkButton*, ViewerWindow* W) { W->Step(1); }),
-                                      this));
-  gtk_box_append(GTK_BOX(Bar), Button("▶|", "Last record (Ctrl+End)",
-                                      Callback([](GtkButton*, ViewerWindow* W) {
-                                        if (W->FIndex) W->ShowRecord(W->FIndex->Count());
-                                      }),
-                                      this));
+  gtk_box_append(GTK_BOX(Bar),
+                 Button("▶", "Next record (Page Down)",
+                        Callback([](GtkButton*, ViewerWindow* W) { W->Step(1); }), this));
+  gtk_box_append(GTK_BOX(Bar),
+                 Button("▶|", "Last record (Ctrl+End)", Callback([](GtkButton*, ViewerWindow* W) {
+                          if (W->FIndex) W->ShowRecord(W->FIndex->Count());
+                        }),
+                        this));
   gtk_box_append(GTK_BOX(Bar), gtk_separator_new(GTK_ORIENTATION_VERTICAL));
 
   GtkWidget* Mode = gtk_drop_down_new_from_strings(ModeNames);
   gtk_widget_set_tooltip_text(Mode, "Which atoms are labelled");
   gtk_drop_down_set_selected(GTK_DROP_DOWN(Mode), FStructure.Graph()->DisplayMode());
-  g_signal_connect(Mode, "notify::selected", Callback([](GtkDropDown* D, GParamSpec*, ViewerWindow* W) {
-                     W->FStructure.Graph()->SetDispMode(
-                         static_cast<TCGDispMode>(gtk_drop_down_get_selected(D)));
-                     W->FStructure.Refresh();
-                   }),
-                   this);
+  g_signal_connect(
+      Mode, "notify::selected", Callback([](GtkDropDown* D, GParamSpec*, ViewerWindow* W) {
+        W->FStructure.Graph()->SetDispMode(static_cast<TCGDispMode>(gtk_drop_down_get_selected(D)));
+        W->FStructure.Refresh();
+      }),
+      this);
   gtk_box_append(GTK_BOX(Bar), Mode);
 
   GtkWidget* Highlight = gtk_drop_down_new_from_strings(HighlightNames);
@@ -197,7 +194,8 @@ GtkWidget* ViewerWindow::BuildToolbar() {
   gtk_box_append(GTK_BOX(Bar), gtk_label_new("seed"));
   FSeedSpin = gtk_spin_button_new_with_range(0, 4294967295.0, 1);
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(FSeedSpin), 1);
-  gtk_widget_set_tooltip_text(FSeedSpin, "Seed of the random moves: the same seed gives the same layout");
+  gtk_widget_set_tooltip_text(FSeedSpin,
+                              "Seed of the random moves: the same seed gives the same layout");
   gtk_box_append(GTK_BOX(Bar), FSeedSpin);
   FUndoButton = Button("_Undo", "Undo the last relax (Ctrl+Z)",
                        Callback([](GtkButton*, ViewerWindow* W) { W->UndoRelax(); }), this);
@@ -214,8 +212,8 @@ GtkWidget* ViewerWindow::BuildRecordList() {
   gtk_box_append(GTK_BOX(Box), FSearch);
 
   FNames = gtk_string_list_new(nullptr);
-  FFilter = gtk_string_filter_new(
-      gtk_property_expression_new(GTK_TYPE_STRING_OBJECT, nullptr, "string"));
+  FFilter =
+      gtk_string_filter_new(gtk_property_expression_new(GTK_TYPE_STRING_OBJECT, nullptr, "string"));
   gtk_string_filter_set_match_mode(FFilter, GTK_STRING_FILTER_MATCH_MODE_SUBSTRING);
   gtk_string_filter_set_ignore_case(FFilter, TRUE);
   GtkFilterListModel* Filtered =
@@ -226,7 +224,8 @@ GtkWidget* ViewerWindow::BuildRecordList() {
   gtk_single_selection_set_can_unselect(FSelection, TRUE);
   g_object_ref(FSelection);  // kept until the window object goes
   g_signal_connect(FSearch, "search-changed", Callback([](GtkSearchEntry* E, ViewerWindow* W) {
-                     gtk_string_filter_set_search(W->FFilter, gtk_editable_get_text(GTK_EDITABLE(E)));
+                     gtk_string_filter_set_search(W->FFilter,
+                                                  gtk_editable_get_text(GTK_EDITABLE(E)));
                    }),
                    this);
   g_signal_connect(FSelection, "notify::selected",
@@ -292,41 +291,50 @@ void ViewerWindow::AddShortcuts() {
   const auto Add = [this, Keys](guint Key, GdkModifierType Mods, GtkShortcutFunc Func) {
     gtk_shortcut_controller_add_shortcut(
         GTK_SHORTCUT_CONTROLLER(Keys),
-        gtk_shortcut_new(gtk_keyval_trigger_new(Key, Mods), gtk_callback_action_new(Func, this, nullptr)));
+        gtk_shortcut_new(gtk_keyval_trigger_new(Key, Mods),
+                         gtk_callback_action_new(Func, this, nullptr)));
   };
-  Add(GDK_KEY_Page_Down, GdkModifierType(0), +[](GtkWidget*, GVariant*, gpointer W) -> gboolean {
-    static_cast<ViewerWindow*>(W)->Step(1);
-    return TRUE;
-  });
-  Add(GDK_KEY_Page_Up, GdkModifierType(0), +[](GtkWidget*, GVariant*, gpointer W) -> gboolean {
-    static_cast<ViewerWindow*>(W)->Step(-1);
-    return TRUE;
-  });
-  Add(GDK_KEY_Home, GDK_CONTROL_MASK, +[](GtkWidget*, GVariant*, gpointer W) -> gboolean {
-    static_cast<ViewerWindow*>(W)->ShowRecord(1);
-    return TRUE;
-  });
-  Add(GDK_KEY_End, GDK_CONTROL_MASK, +[](GtkWidget*, GVariant*, gpointer W) -> gboolean {
-    auto* V = static_cast<ViewerWindow*>(W);
-    if (V->FIndex) V->ShowRecord(V->FIndex->Count());
-    return TRUE;
-  });
-  Add(GDK_KEY_o, GDK_CONTROL_MASK, +[](GtkWidget*, GVariant*, gpointer W) -> gboolean {
-    static_cast<ViewerWindow*>(W)->ChooseFile();
-    return TRUE;
-  });
-  Add(GDK_KEY_e, GDK_CONTROL_MASK, +[](GtkWidget*, GVariant*, gpointer W) -> gboolean {
-    static_cast<ViewerWindow*>(W)->ChooseExport();
-    return TRUE;
-  });
-  Add(GDK_KEY_z, GDK_CONTROL_MASK, +[](GtkWidget*, GVariant*, gpointer W) -> gboolean {
-    static_cast<ViewerWindow*>(W)->UndoRelax();
-    return TRUE;
-  });
-  Add(GDK_KEY_q, GDK_CONTROL_MASK, +[](GtkWidget*, GVariant*, gpointer W) -> gboolean {
-    gtk_window_destroy(GTK_WINDOW(static_cast<ViewerWindow*>(W)->FWindow));
-    return TRUE;
-  });
+  Add(
+      GDK_KEY_Page_Down, GdkModifierType(0), +[](GtkWidget*, GVariant*, gpointer W) -> gboolean {
+        static_cast<ViewerWindow*>(W)->Step(1);
+        return TRUE;
+      });
+  Add(
+      GDK_KEY_Page_Up, GdkModifierType(0), +[](GtkWidget*, GVariant*, gpointer W) -> gboolean {
+        static_cast<ViewerWindow*>(W)->Step(-1);
+        return TRUE;
+      });
+  Add(
+      GDK_KEY_Home, GDK_CONTROL_MASK, +[](GtkWidget*, GVariant*, gpointer W) -> gboolean {
+        static_cast<ViewerWindow*>(W)->ShowRecord(1);
+        return TRUE;
+      });
+  Add(
+      GDK_KEY_End, GDK_CONTROL_MASK, +[](GtkWidget*, GVariant*, gpointer W) -> gboolean {
+        auto* V = static_cast<ViewerWindow*>(W);
+        if (V->FIndex) V->ShowRecord(V->FIndex->Count());
+        return TRUE;
+      });
+  Add(
+      GDK_KEY_o, GDK_CONTROL_MASK, +[](GtkWidget*, GVariant*, gpointer W) -> gboolean {
+        static_cast<ViewerWindow*>(W)->ChooseFile();
+        return TRUE;
+      });
+  Add(
+      GDK_KEY_e, GDK_CONTROL_MASK, +[](GtkWidget*, GVariant*, gpointer W) -> gboolean {
+        static_cast<ViewerWindow*>(W)->ChooseExport();
+        return TRUE;
+      });
+  Add(
+      GDK_KEY_z, GDK_CONTROL_MASK, +[](GtkWidget*, GVariant*, gpointer W) -> gboolean {
+        static_cast<ViewerWindow*>(W)->UndoRelax();
+        return TRUE;
+      });
+  Add(
+      GDK_KEY_q, GDK_CONTROL_MASK, +[](GtkWidget*, GVariant*, gpointer W) -> gboolean {
+        gtk_window_destroy(GTK_WINDOW(static_cast<ViewerWindow*>(W)->FWindow));
+        return TRUE;
+      });
   gtk_widget_add_controller(FWindow, Keys);
 }
 
@@ -334,7 +342,7 @@ void ViewerWindow::ConnectDrop() {
   GtkDropTarget* Drop = gtk_drop_target_new(G_TYPE_FILE, GDK_ACTION_COPY);
   g_signal_connect(Drop, "drop",
                    Callback([](GtkDropTarget*, const GValue* Value, double, double,
-                                  ViewerWindow* W) -> gboolean {
+                               ViewerWindow* W) -> gboolean {
                      GFile* File = G_FILE(g_value_get_object(Value));
                      char* Path = File != nullptr ? g_file_get_path(File) : nullptr;
                      if (Path == nullptr) return FALSE;
@@ -362,9 +370,12 @@ void ViewerWindow::Open(const std::string& Path) {
   gtk_progress_bar_set_text(GTK_PROGRESS_BAR(FProgress), ("indexing " + Path).c_str());
   gtk_widget_set_visible(FProgress, TRUE);
   FStructure.SetMessage("Reading " + Path + " …");
-  FPollTimer = g_timeout_add(PollMs, +[](gpointer W) -> gboolean {
-    return static_cast<ViewerWindow*>(W)->PollIndex() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
-  }, this);
+  FPollTimer = g_timeout_add(
+      PollMs,
+      +[](gpointer W) -> gboolean {
+        return static_cast<ViewerWindow*>(W)->PollIndex() ? G_SOURCE_CONTINUE : G_SOURCE_REMOVE;
+      },
+      this);
   UpdateTitle();
 }
 
@@ -399,8 +410,9 @@ bool ViewerWindow::PollIndex() {
     ShowRecord(Wanted);
   }
   if (P.Total > 0) {
-    gtk_progress_bar_set_fraction(GTK_PROGRESS_BAR(FProgress),
-                                  std::min(1.0, static_cast<double>(P.Done) / static_cast<double>(P.Total)));
+    gtk_progress_bar_set_fraction(
+        GTK_PROGRESS_BAR(FProgress),
+        std::min(1.0, static_cast<double>(P.Done) / static_cast<double>(P.Total)));
   }
   const std::string Text = "indexing " + FIndex->Path() + ": " + std::to_string(Count) + " records";
   gtk_progress_bar_set_text(GTK_PROGRESS_BAR(FProgress), Text.c_str());
@@ -444,7 +456,8 @@ void ViewerWindow::ShowRecord(int Number) {
   FShown = Number;
   FUndo.clear();
   gtk_widget_set_sensitive(FUndoButton, FALSE);
-  FStructure.SetMessage(R.Ok ? "" : "Record " + std::to_string(Number) + " cannot be shown:\n" + R.Problem);
+  FStructure.SetMessage(
+      R.Ok ? "" : "Record " + std::to_string(Number) + " cannot be shown:\n" + R.Problem);
   FStructure.StructureChanged();
   TFormulaRec Formula{};
   if (R.Ok) Graph->Structure->CalcMolecularFormula(Formula);
@@ -508,7 +521,8 @@ void ViewerWindow::Relax() {
   const double Ideal = std::nearbyint(Bond);
   RandSeed(static_cast<std::uint32_t>(gtk_spin_button_get_value(GTK_SPIN_BUTTON(FSeedSpin))));
   Graph->SetSuppressPaint(true);
-  Graph->OptimizeMolShape(Ideal >= 1 && Ideal < 1e9 ? static_cast<std::int32_t>(Ideal) : FallbackIdeal);
+  Graph->OptimizeMolShape(Ideal >= 1 && Ideal < 1e9 ? static_cast<std::int32_t>(Ideal)
+                                                    : FallbackIdeal);
   Graph->SetSuppressPaint(false);
   FStructure.StructureChanged();
   gtk_widget_set_sensitive(FUndoButton, TRUE);
@@ -530,8 +544,9 @@ void ViewerWindow::UndoRelax() {
 }
 
 void ViewerWindow::ChooseFile() {
-  GtkFileChooserNative* Chooser = gtk_file_chooser_native_new(
-      "Open a structure file", GTK_WINDOW(FWindow), GTK_FILE_CHOOSER_ACTION_OPEN, "_Open", "_Cancel");
+  GtkFileChooserNative* Chooser =
+      gtk_file_chooser_native_new("Open a structure file", GTK_WINDOW(FWindow),
+                                  GTK_FILE_CHOOSER_ACTION_OPEN, "_Open", "_Cancel");
   GtkFileFilter* Filter = gtk_file_filter_new();
   gtk_file_filter_set_name(Filter, "Molfiles and SD files");
   for (const char* Pattern : {"*.mol", "*.sdf", "*.sd", "*.sdf.gz", "*.sd.gz", "*.mol.gz"})
@@ -541,7 +556,8 @@ void ViewerWindow::ChooseFile() {
   gtk_file_filter_set_name(All, "All files");
   gtk_file_filter_add_pattern(All, "*");
   gtk_file_chooser_add_filter(GTK_FILE_CHOOSER(Chooser), All);
-  g_signal_connect(Chooser, "response", Callback([](GtkNativeDialog* D, int Response, ViewerWindow* W) {
+  g_signal_connect(Chooser, "response",
+                   Callback([](GtkNativeDialog* D, int Response, ViewerWindow* W) {
                      if (Response == GTK_RESPONSE_ACCEPT) {
                        GFile* File = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(D));
                        char* Path = File != nullptr ? g_file_get_path(File) : nullptr;
@@ -563,12 +579,13 @@ void ViewerWindow::ChooseExport() {
     SetStatus("nothing to export");
     return;
   }
-  GtkFileChooserNative* Chooser = gtk_file_chooser_native_new(
-      "Export the view (.png, .svg or .pdf)", GTK_WINDOW(FWindow), GTK_FILE_CHOOSER_ACTION_SAVE,
-      "_Save", "_Cancel");
+  GtkFileChooserNative* Chooser =
+      gtk_file_chooser_native_new("Export the view (.png, .svg or .pdf)", GTK_WINDOW(FWindow),
+                                  GTK_FILE_CHOOSER_ACTION_SAVE, "_Save", "_Cancel");
   gtk_file_chooser_set_current_name(GTK_FILE_CHOOSER(Chooser),
                                     ("record" + std::to_string(FShown) + ".png").c_str());
-  g_signal_connect(Chooser, "response", Callback([](GtkNativeDialog* D, int Response, ViewerWindow* W) {
+  g_signal_connect(Chooser, "response",
+                   Callback([](GtkNativeDialog* D, int Response, ViewerWindow* W) {
                      if (Response == GTK_RESPONSE_ACCEPT) {
                        GFile* File = gtk_file_chooser_get_file(GTK_FILE_CHOOSER(D));
                        char* Path = File != nullptr ? g_file_get_path(File) : nullptr;

@@ -77,9 +77,9 @@ class ViewerWindow {
   StructureView FStructure;
   FormulaView FFormula;
   std::unique_ptr<RecordIndex> FIndex;
-  int FShown = 0;         // the record on screen, 0 for none
-  int FWanted = 0;        // a record asked for before the index reached it
-  int FNamesListed = 0;   // names moved into the list so far
+  int FShown = 0;        // the record on screen, 0 for none
+  int FWanted = 0;       // a record asked for before the index reached it
+  int FNamesListed = 0;  // names moved into the list so far
   guint FPollTimer = 0;
   bool FSyncing = false;  // selection or spin changes made by the window itself
   bool FReportPending = false;
