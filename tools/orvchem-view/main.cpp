@@ -21,6 +21,7 @@ constexpr const char* Usage =
     "  --record N       show record N first\n"
     "  --mode M         label atoms: skeleton, hetero, all (default), numbers\n"
     "  --size WxH       window size in pixels (default 1100x720)\n"
+    "  --bond PIXELS    longest mean bond (default 60; 0 fits the structure to the area)\n"
     "  --report         print each shown record's atom positions in the window (for tests)\n"
     "  --help           this text\n"
     "\n"
@@ -70,6 +71,10 @@ int main(int argc, char** argv) {
     } else if (Arg == "--mode" && HasValue) {
       if (!ParseMode(argv[++I], Options.Mode))
         return BadArgument("unknown --mode " + std::string(argv[I]));
+    } else if (Arg == "--bond" && HasValue) {
+      Options.MaxBond = std::atoi(argv[++I]);
+      if (Options.MaxBond < 0 || Options.MaxBond > 10000)
+        return BadArgument("--bond must be 0 to 10000");
     } else if (Arg == "--size" && HasValue) {
       if (std::sscanf(argv[++I], "%dx%d", &Options.Width, &Options.Height) != 2 ||
           Options.Width < 200 || Options.Height < 150 || Options.Width > 10000 ||

@@ -33,6 +33,14 @@ GtkWidget* Button(const char* Label, const char* Tip, GCallback Clicked, gpointe
   return B;
 }
 
+GtkWidget* ToolRow() {
+  GtkWidget* Bar = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
+  for (auto Margin : {gtk_widget_set_margin_start, gtk_widget_set_margin_end,
+                      gtk_widget_set_margin_top, gtk_widget_set_margin_bottom})
+    Margin(Bar, 3);
+  return Bar;
+}
+
 // The record number at the start of a list entry ("12  name").
 int EntryNumber(GObject* Item) {
   const char* Text = Item != nullptr ? gtk_string_object_get_string(GTK_STRING_OBJECT(Item)) : "";
@@ -60,9 +68,11 @@ ViewerWindow::ViewerWindow(GtkApplication* App, const ViewerOptions& Options)
   TChemGraph* Graph = FStructure.Graph();
   Graph->SetColorBakG(clWhite);
   Graph->SetDispMode(Options.Mode);
+  Graph->SetMaxbondleng(Options.MaxBond);
 
   GtkWidget* Main = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
   gtk_box_append(GTK_BOX(Main), BuildToolbar());
+  gtk_box_append(GTK_BOX(Main), BuildOptionsBar());
   FProgress = gtk_progress_bar_new();
   gtk_progress_bar_set_show_text(GTK_PROGRESS_BAR(FProgress), TRUE);
   gtk_widget_set_visible(FProgress, FALSE);
@@ -105,10 +115,7 @@ ViewerWindow::~ViewerWindow() {
 }
 
 GtkWidget* ViewerWindow::BuildToolbar() {
-  GtkWidget* Bar = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 4);
-  for (auto Margin : {gtk_widget_set_margin_start, gtk_widget_set_margin_end,
-                      gtk_widget_set_margin_top, gtk_widget_set_margin_bottom})
-    Margin(Bar, 4);
+  GtkWidget* Bar = ToolRow();
   gtk_box_append(GTK_BOX(Bar),
                  Button("_Open…", "Open a molfile or SD file (Ctrl+O)",
                         Callback([](GtkButton*, ViewerWindow* W) { W->ChooseFile(); }), this));
@@ -140,8 +147,11 @@ GtkWidget* ViewerWindow::BuildToolbar() {
                           if (W->FIndex) W->ShowRecord(W->FIndex->Count());
                         }),
                         this));
-  gtk_box_append(GTK_BOX(Bar), gtk_separator_new(GTK_ORIENTATION_VERTICAL));
+  return Bar;
+}
 
+GtkWidget* ViewerWindow::BuildOptionsBar() {
+  GtkWidget* Bar = ToolRow();
   GtkWidget* Mode = gtk_drop_down_new_from_strings(ModeNames);
   gtk_widget_set_tooltip_text(Mode, "Which atoms are labelled");
   gtk_drop_down_set_selected(GTK_DROP_DOWN(Mode), FStructure.Graph()->DisplayMode());
@@ -186,6 +196,17 @@ GtkWidget* ViewerWindow::BuildToolbar() {
                    }),
                    this);
   gtk_box_append(GTK_BOX(Bar), MolButton);
+  gtk_box_append(GTK_BOX(Bar), gtk_label_new("bond"));
+  GtkWidget* Bond = gtk_spin_button_new_with_range(0, 500, 5);
+  gtk_spin_button_set_value(GTK_SPIN_BUTTON(Bond), FStructure.Graph()->MaxBondLeng());
+  gtk_widget_set_tooltip_text(Bond,
+                              "Longest mean bond in pixels; 0 fits the structure to the area");
+  g_signal_connect(Bond, "value-changed", Callback([](GtkSpinButton* S, ViewerWindow* W) {
+                     W->FStructure.Graph()->SetMaxbondleng(gtk_spin_button_get_value_as_int(S));
+                     W->FStructure.Refresh();
+                   }),
+                   this);
+  gtk_box_append(GTK_BOX(Bar), Bond);
   gtk_box_append(GTK_BOX(Bar), gtk_separator_new(GTK_ORIENTATION_VERTICAL));
 
   gtk_box_append(GTK_BOX(Bar),
@@ -370,6 +391,7 @@ void ViewerWindow::Open(const std::string& Path) {
   gtk_progress_bar_set_text(GTK_PROGRESS_BAR(FProgress), ("indexing " + Path).c_str());
   gtk_widget_set_visible(FProgress, TRUE);
   FStructure.SetMessage("Reading " + Path + " …");
+  SetStatus("");
   FPollTimer = g_timeout_add(
       PollMs,
       +[](gpointer W) -> gboolean {
@@ -476,8 +498,8 @@ void ViewerWindow::ShowDetails(int Number, const std::string& Problem,
   TCTab* Tab = FStructure.Graph()->Structure;
   const std::string Name = Tab->StrucName().empty() ? "(no name)" : Tab->StrucName();
   gtk_label_set_text(GTK_LABEL(FNameLabel), ("Name: " + Name).c_str());
-  const std::string Cas = Tab->GetCASNr();
-  gtk_label_set_text(GTK_LABEL(FCasLabel), ("CAS: " + (Cas.empty() ? "—" : Cas)).c_str());
+  const std::string Cas = Tab->BinCASNr() != 0 ? Tab->GetCASNr() : "—";
+  gtk_label_set_text(GTK_LABEL(FCasLabel), ("CAS: " + Cas).c_str());
   std::string Text;
   if (!Problem.empty()) Text += "Record " + std::to_string(Number) + ": " + Problem + "\n\n";
   for (const auto& [Key, Value] : Items) Text += "<" + Key + ">\n" + Value + "\n\n";

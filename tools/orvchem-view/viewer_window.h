@@ -20,6 +20,9 @@ struct ViewerOptions {
   std::string Path;  // the file to open, or empty
   int Record = 1;    // the record shown first
   TCGDispMode Mode = dmAllAtoms;
+  // Longest mean bond in pixels (the component's MaxBondLeng); larger than the component's
+  // own default, which leaves a small molecule a speck in a large window.
+  int MaxBond = 60;
   int Width = 1100;
   int Height = 720;
   // Print each shown record and its atoms' positions in the window to stdout, for tests
@@ -38,7 +41,8 @@ class ViewerWindow {
   void ShowRecord(int Number);
 
  private:
-  GtkWidget* BuildToolbar();
+  GtkWidget* BuildToolbar();     // file and record navigation
+  GtkWidget* BuildOptionsBar();  // display options and relax
   GtkWidget* BuildRecordList();
   GtkWidget* BuildSidePanel();
   void AddShortcuts();
