@@ -12,54 +12,20 @@ WORK=$(mktemp -d)
 RING_COLOUR='#C80096'  # the viewer's ring highlight, RGB(200, 0, 150)
 ATOM_COLOUR='#005AD2'  # the atom under the pointer, RGB(0, 90, 210)
 
+source "$(dirname "$0")/xvfb_session.sh"
 skip() { echo "SKIPPED: $*"; exit 77; }
 fail() {
   echo "FAILED: $*"
   echo "--- viewer output"; cat "$WORK/out" "$WORK/err" 2>/dev/null | tail -40
   exit 1
 }
-cleanup() {
-  [[ -n ${VIEWER_PID:-} ]] && kill "$VIEWER_PID" 2>/dev/null
-  [[ -n ${XVFB_PID:-} ]] && kill "$XVFB_PID" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$WORK"
-}
-trap cleanup EXIT
+trap 'stop_session; rm -rf "$WORK"' EXIT
 
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local Limit=$1; shift
-  for ((I = 0; I < Limit * 10; ++I)); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-for Tool in Xvfb xdotool import convert; do
-  command -v "$Tool" >/dev/null || skip "$Tool is not installed"
-done
-
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WORK/display" 2>"$WORK/xvfb.err" &
-XVFB_PID=$!
-wait_for 10 test -s "$WORK/display" || skip "Xvfb did not start: $(head -c 300 "$WORK/xvfb.err")"
-export DISPLAY=:$(head -n1 "$WORK/display")
-
-# GTK's own allocations that live until exit are not the viewer's to free.
-export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0
-GDK_BACKEND=x11 GSK_RENDERER=cairo NO_AT_BRIDGE=1 GTK_A11Y=none \
-  "$VIEWER" --report --size 900x600 "$FILE" >"$WORK/out" 2>"$WORK/err" &
-VIEWER_PID=$!
-
-wait_for 60 grep -q '^end' "$WORK/out" || fail "the viewer did not show record 1"
+start_xvfb
+start_viewer "$VIEWER" --size 900x600 "$FILE"
 grep -q '^record 1 toluene' "$WORK/out" || fail "record 1 is not toluene"
-WID=$(xdotool search --name 'toluene' | head -n1)
-[[ -n $WID ]] || fail "no window is titled with record 1's name"
-eval "$(xdotool getwindowgeometry --shell "$WID")"  # X, Y: the window on the screen
-WIN_X=$X
-WIN_Y=$Y
+find_window toluene
 
-atom_pos() { awk -v A="$1" '$1 == "atom" && $2 == A { print $3, $4; exit }' "$WORK/out"; }
 # How many pixels of colour $4 lie in the 13x13 box round ($2, $3) (window pixels) of
 # screenshot $1.
 colour_count() {

@@ -110,6 +110,7 @@ ViewerWindow::ViewerWindow(GtkApplication* App, const ViewerOptions& Options)
 
 ViewerWindow::~ViewerWindow() {
   if (FPollTimer != 0) g_source_remove(FPollTimer);
+  if (FScrollIdle != 0) g_source_remove(FScrollIdle);
   g_signal_handlers_disconnect_by_data(FSelection, this);
   g_object_unref(FSelection);
 }
@@ -516,7 +517,17 @@ void ViewerWindow::SelectInList(int Number) {
   FSyncing = true;
   gtk_single_selection_set_selected(FSelection, Pos);
   FSyncing = false;
-  gtk_widget_activate_action(FList, "list.scroll-to-item", "u", Pos);
+  // The list scrolls once it has laid out rows it was just given.
+  FScrollTo = Pos;
+  if (FScrollIdle == 0)
+    FScrollIdle = g_idle_add(
+        [](gpointer Self) -> gboolean {
+          auto* W = static_cast<ViewerWindow*>(Self);
+          W->FScrollIdle = 0;
+          gtk_widget_activate_action(W->FList, "list.scroll-to-item", "u", W->FScrollTo);
+          return G_SOURCE_REMOVE;
+        },
+        this);
 }
 
 void ViewerWindow::UpdateTitle() {

@@ -85,6 +85,8 @@ class ViewerWindow {
   int FWanted = 0;       // a record asked for before the index reached it
   int FNamesListed = 0;  // names moved into the list so far
   guint FPollTimer = 0;
+  guint FScrollIdle = 0;
+  guint FScrollTo = 0;    // the list row to scroll to when idle
   bool FSyncing = false;  // selection or spin changes made by the window itself
   bool FReportPending = false;
   std::vector<std::unique_ptr<TCTab>> FUndo;  // layouts before each relax
