@@ -150,6 +150,7 @@ TEST(LoadRecord, ReadsStructureAndDataItems) {
   EXPECT_EQ(R.Problem, "");
   EXPECT_EQ(Tab.NAtoms(), 3);
   EXPECT_EQ(Tab.StrucName(), "ethanol");
+  EXPECT_EQ(R.Name, "ethanol");
   using Item = std::pair<std::string, std::string>;
   EXPECT_EQ(R.Items, (std::vector<Item>{{"CAS", "64-17-5"}, {"note", "first\nsecond"}}));
 }
@@ -172,6 +173,7 @@ TEST(LoadRecord, SaysWhyARecordCannotBeShown) {
     TCTab Tab(nullptr);
     const LoadedRecord R = LoadRecord(C.Text, Tab);
     EXPECT_FALSE(R.Ok);
+    EXPECT_EQ(R.Name, C.Text.substr(0, C.Text.find('\n')));
     EXPECT_EQ(Tab.NAtoms(), 0);
     if (!C.Problem.empty()) {
       EXPECT_EQ(R.Problem, C.Problem);

@@ -72,6 +72,7 @@ std::string Refusal(std::string_view Text) {
 
 LoadedRecord LoadRecord(const std::string& Text, TCTab& Tab) {
   LoadedRecord R;
+  R.Name = Text.substr(0, Text.find('\n'));
   Tab.Clear();
   const bool SDRecord = EndsWithRecordEnd(Text);
   TextFile In = TextFile::FromString(Text);

@@ -11,6 +11,7 @@
 namespace orvchem::view {
 
 struct LoadedRecord {
+  std::string Name;     // the record's first line, also when the structure is refused
   bool Ok = false;      // the table holds the record's structure
   std::string Problem;  // why it does not, or what was read in a way to know about
   // The data items of an SD record in file order: key, and value lines joined by '\n'.

@@ -477,6 +477,7 @@ void ViewerWindow::ShowRecord(int Number) {
   }
   Graph->SetSuppressPaint(false);
   FShown = Number;
+  FShownName = R.Ok ? Graph->Structure->StrucName() : R.Name;
   FUndo.clear();
   gtk_widget_set_sensitive(FUndoButton, FALSE);
   FStructure.SetMessage(
@@ -497,7 +498,7 @@ void ViewerWindow::ShowRecord(int Number) {
 void ViewerWindow::ShowDetails(int Number, const std::string& Problem,
                                const std::vector<std::pair<std::string, std::string>>& Items) {
   TCTab* Tab = FStructure.Graph()->Structure;
-  const std::string Name = Tab->StrucName().empty() ? "(no name)" : Tab->StrucName();
+  const std::string Name = FShownName.empty() ? "(no name)" : FShownName;
   gtk_label_set_text(GTK_LABEL(FNameLabel), ("Name: " + Name).c_str());
   const std::string Cas = Tab->BinCASNr() != 0 ? Tab->GetCASNr() : "—";
   gtk_label_set_text(GTK_LABEL(FCasLabel), ("CAS: " + Cas).c_str());
@@ -533,9 +534,9 @@ void ViewerWindow::SelectInList(int Number) {
 void ViewerWindow::UpdateTitle() {
   std::string Title = "orvchem-view";
   if (FIndex && FShown > 0) {
-    const std::string& Name = FStructure.Graph()->Structure->StrucName();
-    Title = (Name.empty() ? "(no name)" : Name) + " — record " + std::to_string(FShown) + " of " +
-            std::to_string(FIndex->Count()) + " — " + FIndex->Path() + " — orvchem-view";
+    Title = (FShownName.empty() ? "(no name)" : FShownName) + " — record " +
+            std::to_string(FShown) + " of " + std::to_string(FIndex->Count()) + " — " +
+            FIndex->Path() + " — orvchem-view";
   } else if (FIndex) {
     Title = FIndex->Path() + " — orvchem-view";
   }
@@ -654,7 +655,7 @@ void ViewerWindow::ReportRecord() {
   double SurfX = 0, SurfY = 0;
   gtk_native_get_surface_transform(GTK_NATIVE(FWindow), &SurfX, &SurfY);
   TCTab* Tab = FStructure.Graph()->Structure;
-  std::printf("record %d %s\n", FShown, Tab->StrucName().c_str());
+  std::printf("record %d %s\n", FShown, FShownName.c_str());
   for (int I = 1; I <= Tab->NAtoms(); ++I) {
     double X = 0, Y = 0;
     if (!FStructure.AtomPixel(I, X, Y)) break;

@@ -81,9 +81,10 @@ class ViewerWindow {
   StructureView FStructure;
   FormulaView FFormula;
   std::unique_ptr<RecordIndex> FIndex;
-  int FShown = 0;        // the record on screen, 0 for none
-  int FWanted = 0;       // a record asked for before the index reached it
-  int FNamesListed = 0;  // names moved into the list so far
+  int FShown = 0;          // the record on screen, 0 for none
+  std::string FShownName;  // its name: the table's, or the first line of a refused record
+  int FWanted = 0;         // a record asked for before the index reached it
+  int FNamesListed = 0;    // names moved into the list so far
   guint FPollTimer = 0;
   guint FScrollIdle = 0;
   guint FScrollTo = 0;    // the list row to scroll to when idle
