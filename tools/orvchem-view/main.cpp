@@ -26,7 +26,8 @@ constexpr const char* Usage =
     "  --help           this text\n"
     "\n"
     "Keys: Page Up/Down previous/next record, Ctrl+Home/End first/last, Ctrl+O open,\n"
-    "Ctrl+E export, Ctrl+Z undo relax, Ctrl+Q quit. Files can be dropped on the window.\n";
+    "Ctrl+E export, Ctrl+R relax, Ctrl+Z undo relax, Ctrl+Q quit. Files can be dropped on the "
+    "window.\n";
 
 bool ParseMode(std::string_view Name, orvchem::TCGDispMode& Mode) {
   static constexpr std::pair<std::string_view, orvchem::TCGDispMode> Modes[] = {

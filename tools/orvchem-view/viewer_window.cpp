@@ -210,9 +210,10 @@ GtkWidget* ViewerWindow::BuildOptionsBar() {
   gtk_box_append(GTK_BOX(Bar), Bond);
   gtk_box_append(GTK_BOX(Bar), gtk_separator_new(GTK_ORIENTATION_VERTICAL));
 
-  gtk_box_append(GTK_BOX(Bar),
-                 Button("_Relax", "Tidy the layout with the shape optimiser, from the seed",
-                        Callback([](GtkButton*, ViewerWindow* W) { W->Relax(); }), this));
+  gtk_box_append(
+      GTK_BOX(Bar),
+      Button("_Relax", "Tidy the layout with the shape optimiser, from the seed (Ctrl+R)",
+             Callback([](GtkButton*, ViewerWindow* W) { W->Relax(); }), this));
   gtk_box_append(GTK_BOX(Bar), gtk_label_new("seed"));
   FSeedSpin = gtk_spin_button_new_with_range(0, 4294967295.0, 1);
   gtk_spin_button_set_value(GTK_SPIN_BUTTON(FSeedSpin), 1);
@@ -345,6 +346,11 @@ void ViewerWindow::AddShortcuts() {
   Add(
       GDK_KEY_e, GDK_CONTROL_MASK, +[](GtkWidget*, GVariant*, gpointer W) -> gboolean {
         static_cast<ViewerWindow*>(W)->ChooseExport();
+        return TRUE;
+      });
+  Add(
+      GDK_KEY_r, GDK_CONTROL_MASK, +[](GtkWidget*, GVariant*, gpointer W) -> gboolean {
+        static_cast<ViewerWindow*>(W)->Relax();
         return TRUE;
       });
   Add(
