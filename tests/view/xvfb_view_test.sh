@@ -9,8 +9,11 @@ set -uo pipefail
 VIEWER=$1
 FILE=$2
 WORK=$(mktemp -d)
-RING_COLOUR='#C80096'  # the viewer's ring highlight, RGB(200, 0, 150)
-ATOM_COLOUR='#005AD2'  # the atom under the pointer, RGB(0, 90, 210)
+# The viewer colours the ring magenta, RGB(200, 0, 150), and the atom under the pointer
+# blue, RGB(0, 90, 210), as label boxes or as soft halos: pixels are told by hue, not by
+# exact value (the structure itself is dark red, the background white).
+RING_COLOUR=ring
+ATOM_COLOUR=atom
 
 source "$(dirname "$0")/xvfb_session.sh"
 skip() { echo "SKIPPED: $*"; exit 77; }
@@ -26,12 +29,16 @@ start_viewer "$VIEWER" --size 900x600 "$FILE"
 grep -q '^record 1 toluene' "$WORK/out" || fail "record 1 is not toluene"
 find_window toluene
 
-# How many pixels of colour $4 lie in the 13x13 box round ($2, $3) (window pixels) of
-# screenshot $1.
+# How many pixels of hue $4 (ring or atom) lie in the 13x13 box round ($2, $3) (window
+# pixels) of screenshot $1.
 colour_count() {
   local SX=$(($2 + WIN_X - 6)) SY=$(($3 + WIN_Y - 6))
-  convert "$1" -crop "13x13+$SX+$SY" +repage -format %c histogram:info:- |
-    awk -v C="$4" 'index($0, C) { sum += $1 } END { print sum + 0 }'
+  convert "$1" -crop "13x13+$SX+$SY" +repage -depth 8 txt:- |
+    awk -v Hue="$4" -F'[(),]+' 'NR > 1 {
+      R = $3; G = $4; B = $5
+      if (Hue == "ring" && R - G > 40 && B - G > 30) n++
+      if (Hue == "atom" && B - R > 60 && B - G > 30) n++
+    } END { print n + 0 }'
 }
 
 read -r AX AY < <(atom_pos 3)
