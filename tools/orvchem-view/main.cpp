@@ -19,7 +19,9 @@ constexpr const char* Usage =
     "Shows the records of a molfile or SD file (gzip too), one at a time.\n"
     "\n"
     "  --record N       show record N first\n"
-    "  --mode M         label atoms: skeleton, hetero, all (default), numbers\n"
+    "  --mode M         label atoms: skeleton, hetero (default), all, numbers\n"
+    "  --classic        the structure component's own look: no smooth lines, and highlights\n"
+    "                   colour labels only (the default is its picture style)\n"
     "  --size WxH       window size in pixels (default 1100x720)\n"
     "  --bond PIXELS    longest mean bond (default 60; 0 fits the structure to the area)\n"
     "  --report         print each shown record's atom positions in the window (for tests)\n"
@@ -64,6 +66,8 @@ int main(int argc, char** argv) {
     if (Arg == "--help" || Arg == "-h") {
       std::fputs(Usage, stdout);
       return 0;
+    } else if (Arg == "--classic") {
+      Options.Picture = false;
     } else if (Arg == "--report") {
       Options.Report = true;
     } else if (Arg == "--record" && HasValue) {

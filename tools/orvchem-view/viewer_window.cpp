@@ -68,6 +68,7 @@ ViewerWindow::ViewerWindow(GtkApplication* App, const ViewerOptions& Options)
   TChemGraph* Graph = FStructure.Graph();
   Graph->SetColorBakG(clWhite);
   Graph->SetDispMode(Options.Mode);
+  Graph->SetPictureStyle(Options.Picture);
   Graph->SetMaxbondleng(Options.MaxBond);
 
   GtkWidget* Main = gtk_box_new(GTK_ORIENTATION_VERTICAL, 0);
@@ -174,6 +175,19 @@ GtkWidget* ViewerWindow::BuildOptionsBar() {
                    }),
                    this);
   gtk_box_append(GTK_BOX(Bar), Highlight);
+
+  GtkWidget* Picture = gtk_check_button_new_with_mnemonic("_Picture style");
+  gtk_widget_set_tooltip_text(
+      Picture,
+      "Smooth lines and soft halos; off shows the component's classic look, "
+      "where highlights colour labels only");
+  gtk_check_button_set_active(GTK_CHECK_BUTTON(Picture), FStructure.Graph()->PictureStyle());
+  g_signal_connect(Picture, "toggled", Callback([](GtkCheckButton* B, ViewerWindow* W) {
+                     W->FStructure.Graph()->SetPictureStyle(gtk_check_button_get_active(B));
+                     W->FStructure.Refresh();
+                   }),
+                   this);
+  gtk_box_append(GTK_BOX(Bar), Picture);
 
   const GdkRGBA Bkg = ToRGBA(FStructure.Graph()->ColorBkg());
   GtkWidget* BkgButton = gtk_color_button_new_with_rgba(&Bkg);

@@ -19,7 +19,10 @@ namespace orvchem::view {
 struct ViewerOptions {
   std::string Path;  // the file to open, or empty
   int Record = 1;    // the record shown first
-  TCGDispMode Mode = dmAllAtoms;
+  TCGDispMode Mode = dmHeteroOnly;
+  // The component's picture style (smooth lines, halos behind highlighted atoms) or, when
+  // false, its own classic look.
+  bool Picture = true;
   // Longest mean bond in pixels (the component's MaxBondLeng); larger than the component's
   // own default, which leaves a small molecule a speck in a large window.
   int MaxBond = 60;
