@@ -1,80 +1,172 @@
-// The formula finder run to exhaustion over a wide CHNOS search, in nanoseconds per
-// combination visited, next to a bare odometer over the same combinations that adds one
-// number per visit: the least any enumeration in that order can cost.
+// Formula finding per mass. The component's finder runs to exhaustion on C0-40 H0-80 N0-10
+// O0-15 S0-4 P0-2, next to a bare odometer over the same combinations that adds one number
+// per visit: the least any search visiting every combination can cost. The accurate-mass
+// finder and the component's finder then answer the exact masses of the first 1,000 records
+// of nci5k whose formulas lie within C0-60 H0-120 N0-10 O0-20 S0-4 P0-2 Cl0-4 Br0-2 F0-6,
+// at 3 ppm; both report masses per second.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
 
+#include "cform/accurate_finder.h"
+#include "cform/formula_masses.h"
 #include "cform/molform.h"
+#include "cstruct/ctab.h"
+#include "cstruct/structfile.h"
 
 namespace {
 
-using orvchem::TFormulaRec;
-using orvchem::TMolForm;
+using namespace orvchem;
 
 struct Bound {
   int AtNum, AtWgt, Low, High;
 };
-constexpr Bound kBounds[] = {
-    {6, 12, 0, 30}, {1, 1, 0, 60}, {7, 14, 0, 10}, {8, 16, 0, 15}, {16, 32, 0, 4}};
-constexpr int kPositions = 5;
-constexpr double kMass = 180.063388;  // C6 H12 O6
-constexpr double kTolerance = 0.001;
 
-double Combinations() {
-  double N = 1;
-  for (const Bound& B : kBounds) N *= B.High - B.Low + 1;
-  return N;
-}
-
-void ReportPerCombination(benchmark::State& State) {
-  // Shown as a time per combination, e.g. "1.2ns".
-  State.counters["per_combination"] = benchmark::Counter(
-      Combinations(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-void BM_FindFormulaExactMass(benchmark::State& State) {
+struct Bounds {
   TFormulaRec Low, High;
-  Low.FLeng = High.FLeng = kPositions;
-  for (int i = 1; i <= kPositions; ++i) {
-    const Bound& B = kBounds[i - 1];
-    High.AtNum[i] = Low.AtNum[i] = static_cast<std::uint8_t>(B.AtNum);
-    High.AtWgt[i] = Low.AtWgt[i] = static_cast<std::uint8_t>(B.AtWgt);
-    Low.AtCnt[i] = static_cast<std::uint8_t>(B.Low);
-    High.AtCnt[i] = static_cast<std::uint8_t>(B.High);
+  double Combinations = 1;
+};
+
+template <std::size_t N>
+Bounds Make(const Bound (&Bs)[N]) {
+  Bounds R;
+  R.Low.FLeng = R.High.FLeng = static_cast<int>(N);
+  for (int i = 1; i <= static_cast<int>(N); ++i) {
+    const Bound& B = Bs[i - 1];
+    R.High.AtNum[i] = R.Low.AtNum[i] = static_cast<std::uint8_t>(B.AtNum);
+    R.High.AtWgt[i] = R.Low.AtWgt[i] = static_cast<std::uint8_t>(B.AtWgt);
+    R.Low.AtCnt[i] = static_cast<std::uint8_t>(B.Low);
+    R.High.AtCnt[i] = static_cast<std::uint8_t>(B.High);
+    R.Combinations *= B.High - B.Low + 1;
   }
+  return R;
+}
+
+constexpr Bound kSmall[] = {{6, 12, 0, 40}, {1, 1, 0, 80},  {7, 14, 0, 10},
+                            {8, 16, 0, 15}, {16, 32, 0, 4}, {15, 31, 0, 2}};
+constexpr Bound kWide[] = {{6, 12, 0, 60}, {1, 1, 0, 120}, {7, 14, 0, 10},
+                           {8, 16, 0, 20}, {16, 32, 0, 4}, {15, 31, 0, 2},
+                           {17, 35, 0, 4}, {35, 79, 0, 2}, {9, 19, 0, 6}};
+constexpr double kGlucose = 180.063388;
+constexpr double kPpm = 3.0;
+
+void BM_ComponentFinderPerMass(benchmark::State& State) {
+  const Bounds B = Make(kSmall);
   TMolForm Form(nullptr);
   int Matches = 0;
   for (auto _ : State) {
-    Form.InitFindFormula(kMass, kTolerance, Low, High);
+    Form.InitFindFormula(kGlucose, 0.001, B.Low, B.High);
     Matches = 0;
-    while (Form.FindFormulaExactMass(false)) ++Matches;
+    while (Form.FindFormulaExactMass(false)) {
+      ++Matches;
+      if (Form.FindFormulaWrapped()) break;
+    }
   }
-  ReportPerCombination(State);
   State.counters["matches"] = Matches;
+  State.counters["combinations"] = B.Combinations;
 }
-BENCHMARK(BM_FindFormulaExactMass)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ComponentFinderPerMass)->Unit(benchmark::kMillisecond);
 
 void BM_BareOdometerLimit(benchmark::State& State) {
+  constexpr int N = static_cast<int>(std::size(kSmall));
   for (auto _ : State) {
-    int Counts[kPositions];
-    for (int i = 0; i < kPositions; ++i) Counts[i] = kBounds[i].High;
+    int Counts[N];
+    for (int i = 0; i < N; ++i) Counts[i] = kSmall[i].High;
     double Sum = 0.0;
     for (;;) {
-      Sum += Counts[kPositions - 1];
-      int k = kPositions - 1;
-      while (k >= 0 && --Counts[k] < kBounds[k].Low) {
-        Counts[k] = kBounds[k].High;
+      Sum += Counts[N - 1];
+      int k = N - 1;
+      while (k >= 0 && --Counts[k] < kSmall[k].Low) {
+        Counts[k] = kSmall[k].High;
         --k;
       }
       if (k < 0) break;
     }
     benchmark::DoNotOptimize(Sum);
   }
-  ReportPerCombination(State);
 }
 BENCHMARK(BM_BareOdometerLimit)->Unit(benchmark::kMillisecond);
+
+// Exact masses of the first 1,000 records whose formulas lie within the wide bounds.
+const std::vector<double>& SampleMasses() {
+  static const std::vector<double> Masses = [] {
+    std::vector<double> Out;
+    const char* Dir = std::getenv("TMPDIR");
+    const std::string Path = std::string(Dir ? Dir : "/tmp") + "/orvchem_bench_finder.sdf";
+    const std::string Command = "gunzip -c '" ORV_BENCH_DATA_DIR "/nci5k.sdf.gz' > '" + Path + "'";
+    if (std::system(Command.c_str()) != 0) return Out;
+    std::map<int, int> Highest;
+    for (const Bound& B : kWide) Highest[B.AtNum] = B.High;
+    TCTab Tab(nullptr);
+    TProps Props{};
+    TextFile F = TextFile::OpenRead(Path);
+    while (!F.Eof() && Out.size() < 1000) {
+      TFormulaRec Rec;
+      if (!Tab.ReadFromMDLSDFile(F, Props) || !Tab.CalcMolecularFormula(Rec) || Rec.FLeng == 0)
+        continue;
+      std::map<int, int> Counts;
+      for (int i = 1; i <= Rec.FLeng; ++i) Counts[Rec.AtNum[i]] += Rec.AtCnt[i];
+      bool Fits = true;
+      for (const auto& [AtNum, Count] : Counts)
+        Fits = Fits && Highest.count(AtNum) > 0 && Count <= Highest[AtNum];
+      if (Fits) Out.push_back(MonoisotopicMass(Rec));
+    }
+    std::remove(Path.c_str());
+    return Out;
+  }();
+  return Masses;
+}
+
+void ReportMasses(benchmark::State& State, std::size_t Masses, std::size_t Candidates) {
+  State.counters["masses/s"] = benchmark::Counter(static_cast<double>(Masses) * State.iterations(),
+                                                  benchmark::Counter::kIsRate);
+  State.counters["masses"] = static_cast<double>(Masses);
+  State.counters["candidates"] = static_cast<double>(Candidates);
+}
+
+void BM_AccurateFinderSample(benchmark::State& State) {
+  const std::vector<double>& Masses = SampleMasses();
+  if (Masses.empty()) return State.SkipWithError("cannot read nci5k.sdf.gz");
+  const Bounds B = Make(kWide);
+  const TMassDecomposer Finder(B.Low, B.High);
+  std::size_t Candidates = 0;
+  for (auto _ : State) {
+    Candidates = 0;
+    for (const double M : Masses)
+      Candidates += Finder.Find(M, kPpm * 1e-6 * M, TIonMode::Neutral, {}).size();
+  }
+  ReportMasses(State, Masses.size(), Candidates);
+}
+BENCHMARK(BM_AccurateFinderSample)->Unit(benchmark::kMillisecond);
+
+// The component's finder on the same bounds, for the first 20 masses (it is far slower).
+void BM_ComponentFinderSample(benchmark::State& State) {
+  const std::vector<double>& All = SampleMasses();
+  if (All.empty()) return State.SkipWithError("cannot read nci5k.sdf.gz");
+  const std::vector<double> Masses(All.begin(),
+                                   All.begin() + std::min<std::size_t>(20, All.size()));
+  const Bounds B = Make(kWide);
+  TMolForm Form(nullptr);
+  std::size_t Candidates = 0;
+  for (auto _ : State) {
+    Candidates = 0;
+    for (const double M : Masses) {
+      Form.InitFindFormula(M, kPpm * 1e-6 * M, B.Low, B.High);
+      while (Form.FindFormulaExactMass(false)) {
+        ++Candidates;
+        if (Form.FindFormulaWrapped()) break;
+      }
+    }
+  }
+  ReportMasses(State, Masses.size(), Candidates);
+}
+BENCHMARK(BM_ComponentFinderSample)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -14,7 +14,10 @@ run edx 6.3 6.5
 run cas 7732-18-5 50-00-0 7732-18-4
 run compress "2-methylpropanoic acid"
 run formula "C6H12O6" --compare "C6 H12 O6"
-run findformula --mass 180.063388 --exact --tol 0.001 --high "C30 H60 N10 O15 S4" --plausible
+run formula "CuSO4·5H2O" "[Fe(CN)6]3-" "C2H5OH+" --pattern
+run findformula --mass 181.049535 --ion "[M+H]+" --ppm 3 --high "C30 H60 N10 O15 S4" --plausible
+run findformula --component --mass 180.063388 --exact --tol 0.001 --high "C30 H60 N10 O15 S4" --plausible
+run groups
 run info tests/data/files_good.sdf
 run info --json tests/data/files_ethanol.mol
 run convert tests/data/files_good.sdf "$out/good.ctab"

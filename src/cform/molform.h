@@ -77,6 +77,11 @@ class TMolForm : public TGraphicControl {
   bool FindFormulaNominalMass(bool CheckPlausibility);
   bool FindFormulaExactMass(bool CheckPlausibility);
   bool FindFormulaIntern(bool NominalMode, bool CheckPlausibility);
+  // True when the last find call ran past the last combination, so that the search stands
+  // at its first combination again. A call that finds a match on the last combination
+  // returns true and sets this too: a caller that collects matches stops there, or it would
+  // find the same matches again for ever.
+  bool FindFormulaWrapped() const { return FSearchWrapped; }
 
   // Display. The colour setters paint at once, even on a transparent control; the others
   // repaint as ShowIt does. Enumeration values outside their type are ignored.
@@ -108,8 +113,8 @@ class TMolForm : public TGraphicControl {
 
  private:
   // Counts and weights of search positions are indexed 1..FHighBForm.FLeng.
-  template <typename TSum, typename TMatch>
-  bool RunFinder(const TSum* Weights, TMatch Matches, bool CheckPlausibility);
+  template <typename TSum, typename TWindow>
+  bool RunFinder(const TSum* Weights, const TWindow& Window, bool CheckPlausibility);
   bool IsPlausible(const std::int32_t* Counts) const;
   void LoadCombination(const std::int32_t* Counts);
 
@@ -126,6 +131,7 @@ class TMolForm : public TGraphicControl {
   TFormulaRec FLowBForm;
   TFormulaRec FHighBForm;
   OneBased<std::int32_t, MaxFormEntries> FPermutCnt;
+  bool FSearchWrapped = false;
 
   // Display.
   TColor FColorBkg = clBtnFace;

@@ -38,11 +38,14 @@ std::string Counts(const TMolForm& F) {
   return S;
 }
 
-// Every match of one run through the search, calling until a call returns false.
+// Every match of one run through the search, calling until a call returns false or the
+// search wrapped around behind a match on its last combination.
 std::vector<std::string> AllMatches(TMolForm& F, bool Nominal, bool Plausible) {
   std::vector<std::string> Found;
-  while (Nominal ? F.FindFormulaNominalMass(Plausible) : F.FindFormulaExactMass(Plausible))
+  while (Nominal ? F.FindFormulaNominalMass(Plausible) : F.FindFormulaExactMass(Plausible)) {
     Found.push_back(Counts(F));
+    if (F.FindFormulaWrapped()) break;
+  }
   return Found;
 }
 
@@ -59,7 +62,6 @@ std::vector<std::string> ReferenceMatches(const std::vector<Position>& Ps, doubl
     double Exact = 0.0;
     long Nom = 0;
     int H = 0, Cn = 0, Nn = 0, Hal = 0;
-    std::string S;
     for (int i = 0; i < N; ++i) {
       Exact += ExactAtWeight(Ps[i].AtNum) * C[i];
       Nom += Ps[i].AtWgt * C[i];
@@ -67,10 +69,14 @@ std::vector<std::string> ReferenceMatches(const std::vector<Position>& Ps, doubl
       if (Ps[i].AtNum == 6) Cn = C[i];
       if (Ps[i].AtNum == 7) Nn = C[i];
       if (Ps[i].AtNum == 9 || Ps[i].AtNum == 17) Hal += C[i];
-      S += (S.empty() ? "" : " ") + CElemSymb(Ps[i].AtNum) + std::to_string(C[i]);
     }
     const bool Fits = Nominal ? Nom == Target : std::fabs(Exact - Mass) < Tol;
-    if (Fits && (!Plausible || H + Hal <= 2 * Cn + Nn + 2)) Found.push_back(S);
+    if (Fits && (!Plausible || H + Hal <= 2 * Cn + Nn + 2)) {
+      std::string S;
+      for (int i = 0; i < N; ++i)
+        S += (S.empty() ? "" : " ") + CElemSymb(Ps[i].AtNum) + std::to_string(C[i]);
+      Found.push_back(S);
+    }
     int k = N - 1;
     while (k >= 0 && --C[k] < Ps[k].Low) {
       C[k] = Ps[k].High;
@@ -155,6 +161,58 @@ TEST(FindFormula, EveryRunMatchesThePlainEnumeration) {
       }
     }
   }
+}
+
+// The search passes over combinations that cannot match; on wide bounds, with lower bounds,
+// a lower bound above the upper one, tight and loose tolerances and targets beyond reach it
+// must still give the plain enumeration's matches in its order.
+TEST(FindFormula, SkippingGivesThePlainEnumerationOnWideBounds) {
+  const std::vector<Position> Wide = {{6, 12, 0, 14}, {1, 1, 0, 30},  {7, 14, 0, 3},
+                                      {8, 16, 0, 7},  {16, 32, 0, 2}, {15, 31, 0, 1}};
+  const std::vector<Position> Bounded = {
+      {16, 32, 1, 3}, {6, 12, 4, 14}, {8, 16, 3, 2}, {1, 1, 2, 30}, {7, 14, 1, 5}};
+  const std::vector<Position> OneElement = {{6, 12, 0, 30}};
+  struct Case {
+    const std::vector<Position>* Ps;
+    double Mass, Tol;
+  };
+  for (const Case& C :
+       {Case{&Wide, 180.063388, 0.001}, Case{&Wide, 180.063388, 0.3}, Case{&Wide, 301.1, 2.0},
+        Case{&Wide, 12.0, 0.01}, Case{&Wide, 5000.0, 1.0}, Case{&Wide, -3.0, 0.5},
+        Case{&Bounded, 250.0, 0.2}, Case{&Bounded, 140.0, 0.05}, Case{&OneElement, 120.0, 0.01}}) {
+    for (bool Nominal : {false, true}) {
+      for (bool Plausible : {false, true}) {
+        TMolForm F(nullptr);
+        Init(F, C.Mass, C.Tol, *C.Ps);
+        EXPECT_EQ(AllMatches(F, Nominal, Plausible),
+                  ReferenceMatches(*C.Ps, C.Mass, C.Tol, Nominal, Plausible))
+            << C.Mass << " " << C.Tol << " nominal " << Nominal << " plausible " << Plausible;
+      }
+    }
+  }
+}
+
+// A match on the very last combination (every count at its lower bound) is found, and the
+// search says it wrapped, so that a caller collecting matches stops instead of finding the
+// same ones for ever.
+TEST(FindFormula, MatchOnTheLastCombinationSaysTheSearchWrapped) {
+  struct Case {
+    std::vector<Position> Ps;
+    double Mass;
+    bool Nominal;
+  };
+  for (const Case& C : {Case{{{6, 12, 6, 6}, {1, 1, 12, 12}, {8, 16, 6, 6}}, 180.063388, false},
+                        Case{CHO, 0.0, true}, Case{CHO, 0.0, false}}) {
+    TMolForm F(nullptr);
+    Init(F, C.Mass, 0.001, C.Ps);
+    ASSERT_TRUE(C.Nominal ? F.FindFormulaNominalMass(false) : F.FindFormulaExactMass(false));
+    EXPECT_TRUE(F.FindFormulaWrapped()) << C.Mass;
+    EXPECT_EQ(AllMatches(F, C.Nominal, false).size(), 1u) << C.Mass;
+  }
+  TMolForm F(nullptr);
+  Init(F, 46.0, 0.05, CHO);
+  ASSERT_TRUE(F.FindFormulaNominalMass(false));
+  EXPECT_FALSE(F.FindFormulaWrapped());  // C3 H10 O0: more combinations follow
 }
 
 TEST(FindFormula, NominalAndExactCallsShareThePosition) {

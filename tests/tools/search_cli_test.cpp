@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -20,6 +21,17 @@ using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 const std::string Data = ORV_TEST_DATA_DIR "/";
+
+// Standard output of a shell command; stderr is dropped.
+std::string Capture(const std::string& Command) {
+  std::string Out;
+  FILE* Pipe = popen((Command + " 2>/dev/null").c_str(), "r");
+  if (Pipe == nullptr) return Out;
+  char Buf[4096];
+  for (std::size_t N; (N = std::fread(Buf, 1, sizeof Buf, Pipe)) > 0;) Out.append(Buf, N);
+  pclose(Pipe);
+  return Out;
+}
 
 struct Atom {
   const char* Symbol;
@@ -95,11 +107,13 @@ TEST_F(SearchCliTest, ListsTheRecordsThatHoldTheQueryAndReportsBadOnes) {
   EXPECT_EQ(std::count(R.Err.begin(), R.Err.end(), '\n'), 1);
 }
 
-TEST_F(SearchCliTest, BondsCompareBondTypes) {
+TEST_F(SearchCliTest, BondTypesAgreeUnlessAnyBondIsGiven) {
   const std::string Query = Data + "query_benzene.mol";
-  EXPECT_EQ(Search(Query).Out,
+  EXPECT_EQ(Search("--any-bond " + Query).Out,
             "library.sdf record 1: benzoic acid\nlibrary.sdf record 2: cyclohexanol\n");
+  EXPECT_EQ(Search(Query).Out, "library.sdf record 1: benzoic acid\n");
   EXPECT_EQ(Search("--bonds " + Query).Out, "library.sdf record 1: benzoic acid\n");
+  EXPECT_EQ(Search("--bonds --any-bond " + Query).Status, 2);
 }
 
 TEST_F(SearchCliTest, AttributesKeepChainAtomsOffRings) {
@@ -110,7 +124,8 @@ TEST_F(SearchCliTest, AttributesKeepChainAtomsOffRings) {
 }
 
 TEST_F(SearchCliTest, CountPrintsOnlyTheNumber) {
-  EXPECT_EQ(Search("--count " + Data + "query_cyclohexane.mol").Out, "2\n");
+  EXPECT_EQ(Search("--count --any-bond " + Data + "query_cyclohexane.mol").Out, "2\n");
+  EXPECT_EQ(Search("--count " + Data + "query_cyclohexane.mol").Out, "1\n");
 }
 
 TEST_F(SearchCliTest, JsonListsMatchesWithTheirMarkedAtoms) {
@@ -142,6 +157,32 @@ TEST_F(SearchCliTest, UnusableQueryOrArguments) {
   EXPECT_EQ(R.Out, "");
   R = Search("--no-such-option " + Data + "query_amide.mol");
   EXPECT_EQ(R.Status, 2);
+}
+
+// With default options the search counts what RDKit's HasSubstructMatch counts for Kekule
+// queries over RDKit's cdk2 set, whose molecules are stored in Kekule form.
+TEST(SearchAgainstRDKit, DefaultOptionsCountAsHasSubstructMatch) {
+  const std::string Cdk2 = "/usr/share/RDKit/Contrib/Fastcluster/testdata/cdk2.sdf";
+  if (!std::filesystem::exists(Cdk2)) GTEST_SKIP() << "RDKit's cdk2.sdf (rdkit-data) is absent";
+  if (std::system("/usr/bin/python3 -c 'import rdkit' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "RDKit for /usr/bin/python3 is absent";
+  for (const char* Name : {"query_nitrile.mol", "query_cyclohexane.mol", "query_ester.mol"}) {
+    const std::string Query = Data + Name;
+    const std::string Script =
+        "from rdkit import Chem\n"
+        "q = Chem.MolFromMolFile('" +
+        Query +
+        "')\n"
+        "ms = Chem.SDMolSupplier('" +
+        Cdk2 +
+        "')\n"
+        "print(sum(1 for m in ms if m is not None and m.HasSubstructMatch(q)))\n";
+    const std::string Rdkit = Capture("/usr/bin/python3 -c \"" + Script + "\"");
+    const std::string Ours =
+        Capture(std::string(ORV_CLI_PATH) + " search --count " + Query + " " + Cdk2);
+    ASSERT_FALSE(Rdkit.empty()) << Name;
+    EXPECT_EQ(Ours, Rdkit) << Name;
+  }
 }
 
 }  // namespace

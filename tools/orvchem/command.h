@@ -24,6 +24,7 @@ std::function<int()> AddEdxCommand(CLI::App& App);
 std::function<int()> AddElementCommand(CLI::App& App);
 std::function<int()> AddFindFormulaCommand(CLI::App& App);
 std::function<int()> AddFormulaCommand(CLI::App& App);
+std::function<int()> AddGroupsCommand(CLI::App& App);
 std::function<int()> AddInfoCommand(CLI::App& App);
 std::function<int()> AddRelaxCommand(CLI::App& App);
 std::function<int()> AddSearchCommand(CLI::App& App);

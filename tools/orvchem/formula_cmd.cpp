@@ -1,6 +1,8 @@
-// orvchem formula: parse formula texts, show their entries, both written forms, the three
-// weights, and optionally how each compares with another formula; with -o, draw the
-// formula as the formula control shows it, into a PNG image.
+// orvchem formula: parse formula texts (conventional notation, or the component's own
+// syntax), show their entries, both written forms, the component's three weights, the
+// monoisotopic and average mass, an ion's m/z, the RDBE and on request the isotope pattern,
+// and optionally how each compares with another formula; with -o, draw the formula as the
+// formula control shows it, into a PNG image.
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "cform/conventional_formula.h"
+#include "cform/formula_masses.h"
+#include "cform/isotope_pattern.h"
 #include "cform/molform.h"
 #include "cli_util.h"
 #include "command.h"
@@ -35,6 +40,10 @@ struct FormulaOptions {
   std::vector<std::string> Texts;
   std::string Compare;  // empty: no comparison
   bool Json = false;
+  bool ComponentSyntax = false;
+  bool Pattern = false;
+  double Resolution = 10000.0;
+  double Threshold = 0.1;  // percent of the tallest peak
   // Drawing (with -o only).
   std::string Output;  // empty: no image
   std::string Isotopes = "special";
@@ -69,19 +78,74 @@ CompareWords DescribeComparison(int Code, const std::string& Other) {
   }
 }
 
-nlohmann::json FormulaJson(const std::string& Text, const TMolForm& Form, const TMolForm* Other,
-                           const std::string& OtherText) {
+// A formula text read in the chosen syntax, loaded into a control for the component's
+// forms and weights.
+struct ReadFormula {
+  std::unique_ptr<TMolForm> Form = std::make_unique<TMolForm>(nullptr);
+  TFormulaRec Record;
+  std::int32_t Charge = 0;
+};
+
+// False, with a message naming the position, when conventional text is not read whole.
+bool ReadText(const std::string& Text, bool ComponentSyntax, ReadFormula& Out,
+              std::string& Problem) {
+  Out.Form->SetMolFormula(Text);
+  if (ComponentSyntax) {
+    Out.Record = RecordOf(*Out.Form);
+    return true;
+  }
+  const TConventionalFormula R = ReadConventionalFormula(Text);
+  if (R.Error != TFormulaTextError::None) {
+    Problem = "formula \"" + Text + "\": " + FormulaTextErrorText(R.Error) + " at position " +
+              std::to_string(R.ErrorPos);
+    return false;
+  }
+  Out.Record = R.Formula;
+  Out.Charge = R.Charge;
+  LoadRecord(*Out.Form, Out.Record);
+  return true;
+}
+
+// Masses beyond the component's weights, and the isotope pattern when asked for.
+struct Masses {
+  double Monoisotopic;
+  double Average;
+  double Rdbe;
+  std::vector<TIsotopePeak> Pattern;
+};
+
+Masses MassesOf(const ReadFormula& F, const FormulaOptions& O) {
+  Masses M{MonoisotopicMass(F.Record), AverageMass(F.Record), RingsPlusDoubleBonds(F.Record), {}};
+  if (O.Pattern) M.Pattern = IsotopePattern(F.Record, F.Charge, O.Resolution, O.Threshold / 100.0);
+  return M;
+}
+
+nlohmann::json FormulaJson(const std::string& Text, const ReadFormula& F, const FormulaOptions& O,
+                           const TMolForm* Other) {
+  const TMolForm& Form = *F.Form;
+  const Masses M = MassesOf(F, O);
   nlohmann::json Json = {{"text", Text},
                          {"entries", EntriesJson(Form)},
                          {"with_masses", Form.AsString(1)},
                          {"plain", Form.AsString(0)},
                          {"chemical_weight", Form.ChemMolWgt()},
                          {"exact_weight", Form.ExactMolWgt()},
-                         {"nominal_weight", Form.NominalMolWgt()}};
+                         {"nominal_weight", Form.NominalMolWgt()},
+                         {"monoisotopic_mass", M.Monoisotopic},
+                         {"average_mass", M.Average},
+                         {"charge", F.Charge},
+                         {"rdbe", M.Rdbe}};
+  if (F.Charge != 0) Json["mz"] = IonMz(M.Monoisotopic, F.Charge);
+  if (O.Pattern) {
+    nlohmann::json Peaks = nlohmann::json::array();
+    for (const TIsotopePeak& P : M.Pattern)
+      Peaks.push_back({{"mz", P.Mz}, {"intensity", 100.0 * P.Intensity}});
+    Json["pattern"] = {{"resolution", O.Resolution}, {"threshold", O.Threshold}, {"peaks", Peaks}};
+  }
   if (Other != nullptr) {
     const int Code = Form.CompareTo(Other);
     Json["comparison"] = {
-        {"other", OtherText}, {"code", Code}, {"result", DescribeComparison(Code, OtherText).Word}};
+        {"other", O.Compare}, {"code", Code}, {"result", DescribeComparison(Code, O.Compare).Word}};
   }
   return Json;
 }
@@ -93,8 +157,16 @@ std::string Label(const std::string& Name) {
   return Text;
 }
 
-void PrintFormula(const std::string& Text, const TMolForm& Form, const TMolForm* Other,
-                  const std::string& OtherText) {
+std::string Fixed(double Value, int Decimals) {
+  char Buffer[64];
+  std::snprintf(Buffer, sizeof Buffer, "%.*f", Decimals, Value);
+  return Buffer;
+}
+
+void PrintFormula(const std::string& Text, const ReadFormula& F, const FormulaOptions& O,
+                  const TMolForm* Other) {
+  const TMolForm& Form = *F.Form;
+  const Masses M = MassesOf(F, O);
   std::cout << "formula \"" << Text << "\"\n";
   if (Form.GetNumAtoms() == 0) std::cout << Label("entries") << "none could be read\n";
   for (int i = 1; i <= Form.GetNumAtoms(); ++i)
@@ -105,9 +177,21 @@ void PrintFormula(const std::string& Text, const TMolForm& Form, const TMolForm*
             << Label("plain") << Form.AsString(0) << '\n'
             << Label("chemical weight") << FormatWeight(Form.ChemMolWgt()) << '\n'
             << Label("exact weight") << FormatWeight(Form.ExactMolWgt()) << '\n'
-            << Label("nominal weight") << Form.NominalMolWgt() << '\n';
+            << Label("nominal weight") << Form.NominalMolWgt() << '\n'
+            << Label("monoisotopic mass") << FormatWeight(M.Monoisotopic) << '\n'
+            << Label("average mass") << FormatWeight(M.Average) << '\n';
+  if (F.Charge != 0)
+    std::cout << Label("charge") << (F.Charge > 0 ? "+" : "") << F.Charge << '\n'
+              << Label("m/z") << FormatWeight(IonMz(M.Monoisotopic, F.Charge)) << '\n';
+  std::cout << Label("RDBE") << FormatWeight(M.Rdbe) << '\n';
+  if (O.Pattern) {
+    std::cout << Label("isotope pattern") << "resolution " << FormatWeight(O.Resolution)
+              << ", peaks above " << FormatWeight(O.Threshold) << "%\n";
+    for (const TIsotopePeak& P : M.Pattern)
+      std::cout << Label("") << Fixed(P.Mz, 6) << "  " << Fixed(100.0 * P.Intensity, 4) << '\n';
+  }
   if (Other != nullptr)
-    std::cout << Label("comparison") << DescribeComparison(Form.CompareTo(Other), OtherText).Phrase
+    std::cout << Label("comparison") << DescribeComparison(Form.CompareTo(Other), O.Compare).Phrase
               << '\n';
 }
 
@@ -150,6 +234,12 @@ int DrawFormulaImage(const FormulaOptions& O) {
   Form.SetAlignment(Aligns.at(O.Align));
   Form.SetShowAsText(O.AsText);
   Form.SetMolFormula(O.Texts.front());
+  if (!O.ComponentSyntax) {
+    ReadFormula F;
+    std::string Problem;
+    if (!ReadText(O.Texts.front(), false, F, Problem)) return Fail(Problem);
+    LoadRecord(Form, F.Record);
+  }
   if (Form.GetNumAtoms() == 0 && !O.AsText)
     return Fail("formula \"" + O.Texts.front() + "\": no entries could be read; nothing drawn");
   Form.SetTransparent(O.Transparent);
@@ -171,19 +261,23 @@ int RunFormula(const FormulaOptions& Options) {
     const int Status = DrawFormulaImage(Options);
     if (Status != kExitOk) return Status;
   }
-  std::unique_ptr<TMolForm> Other;
-  if (!Options.Compare.empty()) {
-    Other = std::make_unique<TMolForm>(nullptr);
-    Other->SetMolFormula(Options.Compare);
-  }
+  std::string Problem;
+  ReadFormula Other;
+  if (!Options.Compare.empty() &&
+      !ReadText(Options.Compare, Options.ComponentSyntax, Other, Problem))
+    return Fail("--compare: " + Problem);
+  const TMolForm* OtherForm = Options.Compare.empty() ? nullptr : Other.Form.get();
+  // Every text is read before anything is printed, so a failure leaves no partial output.
+  std::vector<ReadFormula> Formulas(Options.Texts.size());
+  for (std::size_t i = 0; i < Options.Texts.size(); ++i)
+    if (!ReadText(Options.Texts[i], Options.ComponentSyntax, Formulas[i], Problem))
+      return Fail(Problem);
   nlohmann::json All = nlohmann::json::array();
-  for (const std::string& Text : Options.Texts) {
-    TMolForm Form(nullptr);
-    Form.SetMolFormula(Text);
+  for (std::size_t i = 0; i < Options.Texts.size(); ++i) {
     if (Options.Json)
-      All.push_back(FormulaJson(Text, Form, Other.get(), Options.Compare));
+      All.push_back(FormulaJson(Options.Texts[i], Formulas[i], Options, OtherForm));
     else
-      PrintFormula(Text, Form, Other.get(), Options.Compare);
+      PrintFormula(Options.Texts[i], Formulas[i], Options, OtherForm);
   }
   if (Options.Json) PrintJson(All);
   return kExitOk;
@@ -194,11 +288,35 @@ int RunFormula(const FormulaOptions& Options) {
 std::function<int()> AddFormulaCommand(CLI::App& App) {
   auto Options = std::make_shared<FormulaOptions>();
   CLI::App* Cmd = App.add_subcommand(
-      "formula", "Read formula texts: entries, written forms, weights and comparison");
+      "formula",
+      "Read formula texts: entries, written forms, weights, masses, RDBE and comparison");
   Cmd->add_option("formulas", Options->Texts,
-                  "formula texts, e.g. \"C6H12O6\", \"13C1 O2\", \"Si(C1H3)4\"")
+                  "formulas as chemists write them (the default): case-sensitive symbols "
+                  "(CO2, Co), groups \"Ca(OH)2\", \"[Fe(CN)6]3-\", hydrates \"CuSO4·5H2O\", "
+                  "isotopes \"[13C]H4\", \"13CO2\", \"D2O\", a charge \"SO4 2-\", \"NH4+\"; "
+                  "a text not read whole is an error (status 1) naming the position")
       ->required();
-  Cmd->add_option("--compare", Options->Compare, "compare each formula with this one");
+  Cmd->add_flag("--component-syntax", Options->ComponentSyntax,
+                "read the formula control's own syntax instead: case-insensitive, symbols "
+                "separated by a count or a blank (\"C1 O2\"; \"CO2\" is cobalt), mass before "
+                "the symbol (\"13C6 H12\"); reading stops silently at the first part it "
+                "cannot read, and there is no charge");
+  Cmd->add_option("--compare", Options->Compare,
+                  "compare each formula with this one (read in the same syntax)");
+  CLI::Option* Pattern = Cmd->add_flag(
+      "--pattern", Options->Pattern,
+      "show the isotope pattern: m/z and intensity (percent of the tallest peak) of the "
+      "centroided peaks, from the natural abundances");
+  Cmd->add_option("--resolution", Options->Resolution,
+                  "with --pattern: resolving power m/FWHM; peaks closer than m/resolution "
+                  "merge into one (default 10000)")
+      ->check(CLI::PositiveNumber)
+      ->needs(Pattern);
+  Cmd->add_option("--threshold", Options->Threshold,
+                  "with --pattern: leave out peaks below this percent of the tallest "
+                  "(default 0.1)")
+      ->check(CLI::Range(0.0, 100.0))
+      ->needs(Pattern);
   Cmd->add_flag("--json", Options->Json, "write the results as JSON");
   CLI::Option* Output =
       Cmd->add_option("-o,--output", Options->Output, "draw the formula into this PNG image");

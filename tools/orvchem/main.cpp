@@ -10,8 +10,8 @@ using namespace orvchem::cli;
 constexpr CommandSetup Commands[] = {AddCasCommand,        AddCompressCommand,    AddConvertCommand,
                                      AddDecompressCommand, AddDrawCommand,        AddEdxCommand,
                                      AddElementCommand,    AddFindFormulaCommand, AddFormulaCommand,
-                                     AddInfoCommand,       AddRelaxCommand,       AddSearchCommand,
-                                     AddVersionCommand};
+                                     AddGroupsCommand,     AddInfoCommand,        AddRelaxCommand,
+                                     AddSearchCommand,     AddVersionCommand};
 
 }  // namespace
 

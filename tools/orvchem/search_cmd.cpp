@@ -19,7 +19,8 @@ namespace {
 struct SearchOptions {
   std::string QueryFile;
   std::vector<std::string> Files;
-  bool Bonds = false;
+  bool Bonds = false;  // kept for scripts: bond types are compared by default
+  bool AnyBond = false;
   bool Attributes = false;
   bool Count = false;
   bool Trace = false;
@@ -109,7 +110,7 @@ class Screen {
 
   bool Search(AtFlagType& Marks) {
     try {
-      return FTab.SearchSubStruc(&FQuery, Marks, FOptions.Bonds,
+      return FTab.SearchSubStruc(&FQuery, Marks, !FOptions.AnyBond,
                                  FOptions.Trace ? &FTrace : nullptr);
     } catch (const EInOutError& E) {
       throw TraceError{E.ErrorCode};
@@ -119,7 +120,7 @@ class Screen {
   void PrintSummary() const {
     if (FOptions.Json) {
       nlohmann::json Report{{"query", FOptions.QueryFile},
-                            {"compare_bonds", FOptions.Bonds},
+                            {"compare_bonds", !FOptions.AnyBond},
                             {"attributes", FOptions.Attributes},
                             {"searched", FSearched},
                             {"count", FFound}};
@@ -172,13 +173,25 @@ std::function<int()> AddSearchCommand(CLI::App& App) {
       "search",
       "List the records of molfiles, SD files and clear-text files that contain the query "
       "structure (the first record of the query file), with record number and name; records "
-      "that cannot be read are reported and skipped (exit status 1)");
+      "that cannot be read are reported and skipped (exit status 1). Atoms match by element "
+      "and bonds by type; hydrogens, charges and aromaticity are not perceived, so bonds are "
+      "compared as the files store them");
   Cmd->add_option("query", Options->QueryFile, "the query structure file")->required();
   Cmd->add_option("files", Options->Files, "structure files to search")->required();
-  Cmd->add_flag("--bonds", Options->Bonds, "bond types must agree");
+  CLI::Option* AnyBond = Cmd->add_flag(
+      "--any-bond", Options->AnyBond,
+      "let any bond of the structure match a query bond (by default the bond types must "
+      "agree: single, double, triple and aromatic are four different types, so a Kekule "
+      "query does not match a ring stored with aromatic bonds, and the reverse)");
+  Cmd->add_flag("--bonds", Options->Bonds,
+                "bond types must agree (the default; kept for older scripts)")
+      ->excludes(AnyBond);
   Cmd->add_flag("--attributes", Options->Attributes,
-                "compute ring/chain attributes of query and structures first, so that ring "
-                "atoms match only ring atoms");
+                "compute ring/chain attributes of query and structures first; then each query "
+                "atom matches only atoms with the same ring/chain attribute and the same "
+                "chain-end attribute: ring atoms only ring atoms, chain atoms only chain atoms, "
+                "and a terminal chain atom of the query only a terminal chain atom (so an ether "
+                "query C-O-C finds no diethyl ether, whose carbons next to O are not chain ends)");
   Cmd->add_flag("--count", Options->Count, "print only the number of records found");
   Cmd->add_flag(
       "--trace", Options->Trace,

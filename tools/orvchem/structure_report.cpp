@@ -7,6 +7,7 @@
 #include "cdata/elements.h"
 #include "cform/molform.h"
 #include "formula_cli.h"
+#include "group_codes.h"
 
 namespace orvchem::cli {
 
@@ -133,10 +134,15 @@ nlohmann::json StructureReportJson(const TCTab& Tab, bool WithAtoms) {
   Json["hydrogens"] = R.Hydrogens;
   Json["rings"] = R.Rings;
   nlohmann::json Groups = nlohmann::json::object();
+  // The same counts keyed by what they count, beside the codes (orvchem groups lists both).
+  nlohmann::json Named = nlohmann::json::object();
   for (int G = 0; G < FrgTypeCount; ++G) {
-    if (R.Groups[G] != 0) Groups[FrgTypeName(static_cast<FrgType>(G))] = R.Groups[G];
+    if (R.Groups[G] == 0) continue;
+    Groups[FrgTypeName(static_cast<FrgType>(G))] = R.Groups[G];
+    Named[GroupCodes[static_cast<std::size_t>(G)].Description] = R.Groups[G];
   }
   Json["groups"] = Groups;
+  Json["groups_described"] = Named;
   if (WithAtoms) {
     nlohmann::json Atoms = nlohmann::json::array();
     for (const AtomReport& A : R.Atoms) {
