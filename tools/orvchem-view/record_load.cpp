@@ -1,71 +1,34 @@
 #include "record_load.h"
 
-#include <string_view>
+#include <sys/mman.h>
+#include <unistd.h>
 
-#include "cstruct/structfile.h"
-#include "framework/errors.h"
+#include <cerrno>
+#include <cstring>
+
+#include "cstruct/record_reader.h"
 
 namespace orvchem::view {
 
 namespace {
 
-constexpr std::string_view RecordEnd = "$$$$";
-
-bool EndsWithRecordEnd(std::string_view Text) {
-  while (!Text.empty() && (Text.back() == '\n' || Text.back() == ' ')) Text.remove_suffix(1);
-  return Text.size() >= RecordEnd.size() &&
-         Text.substr(Text.size() - RecordEnd.size()) == RecordEnd;
-}
-
-// Data items: a line starting with '>' names the item between '<' and '>'; its value is
-// the lines after it up to a blank line.
-std::vector<std::pair<std::string, std::string>> DataItems(std::string_view Text) {
-  std::vector<std::pair<std::string, std::string>> Items;
-  const std::size_t End = Text.find("\nM  END");
-  if (End == std::string_view::npos) return Items;
-  Text.remove_prefix(End + 1);
-  bool InValue = false;
-  while (!Text.empty()) {
-    const std::size_t Nl = Text.find('\n');
-    const std::string_view Line = Text.substr(0, Nl);
-    Text.remove_prefix(Nl == std::string_view::npos ? Text.size() : Nl + 1);
-    if (!Line.empty() && Line[0] == '>') {
-      const std::size_t Open = Line.find('<');
-      const std::size_t Close = Line.find('>', Open == std::string_view::npos ? 1 : Open);
-      InValue = Open != std::string_view::npos && Close != std::string_view::npos;
-      if (InValue) Items.emplace_back(std::string(Line.substr(Open + 1, Close - Open - 1)), "");
-    } else if (Line.empty() || Line == RecordEnd) {
-      InValue = false;
-    } else if (InValue) {
-      std::string& Value = Items.back().second;
-      if (!Value.empty()) Value += '\n';
-      Value.append(Line);
+// The record's text as a file the library's record reader can take: an anonymous file in
+// memory, positioned at its start.
+int MemoryFile(const std::string& Text) {
+  const int Fd = ::memfd_create("orvchem-view-record", MFD_CLOEXEC);
+  if (Fd < 0) return -1;
+  std::size_t Put = 0;
+  while (Put < Text.size()) {
+    const ssize_t N = ::write(Fd, Text.data() + Put, Text.size() - Put);
+    if (N < 0 && errno == EINTR) continue;
+    if (N <= 0) {
+      ::close(Fd);
+      return -1;
     }
+    Put += static_cast<std::size_t>(N);
   }
-  return Items;
-}
-
-// The counts line's atom number, as the reader would take it.
-int AtomCount(std::string_view Text) {
-  for (int Skip = 0; Skip < 3; ++Skip) {
-    const std::size_t Nl = Text.find('\n');
-    if (Nl == std::string_view::npos) return -1;
-    Text.remove_prefix(Nl + 1);
-  }
-  const std::string Field(Text.substr(0, std::min<std::size_t>(3, Text.find('\n'))));
-  try {
-    return std::stoi(Field);
-  } catch (const std::exception&) {
-    return -1;
-  }
-}
-
-std::string Refusal(std::string_view Text) {
-  const int Atoms = AtomCount(Text);
-  if (Atoms < 1 || Atoms > MaxAtoms)
-    return "atom count " + (Atoms < 0 ? std::string("missing") : std::to_string(Atoms)) +
-           ": only 1 to " + std::to_string(MaxAtoms) + " atoms can be read";
-  return "not a connection table the reader accepts";
+  ::lseek(Fd, 0, SEEK_SET);
+  return Fd;
 }
 
 }  // namespace
@@ -74,19 +37,28 @@ LoadedRecord LoadRecord(const std::string& Text, TCTab& Tab) {
   LoadedRecord R;
   R.Name = Text.substr(0, Text.find('\n'));
   Tab.Clear();
-  const bool SDRecord = EndsWithRecordEnd(Text);
-  TextFile In = TextFile::FromString(Text);
-  bool Read = false;
-  try {
-    TProps Props{};
-    Read = SDRecord ? Tab.ReadFromMDLSDFile(In, Props) : Tab.ReadFromMDLMolFile(In);
-  } catch (const EInOutError& E) {
-    R.Problem = std::string(IOErrorText(E.ErrorCode)) + " near line " + std::to_string(In.LineNo());
-    Tab.Clear();
+  const int Fd = MemoryFile(Text);
+  if (Fd < 0) {
+    R.Problem = std::string("cannot hold the record: ") + std::strerror(errno);
+    return R;
   }
-  if (SDRecord) R.Items = DataItems(Text);
-  if (R.Problem.empty() && !Read) R.Problem = Refusal(Text);
-  R.Ok = Tab.NAtoms() > 0;
+  TRecordReader Reader;
+  TRecordInfo Info;
+  const bool Read = Reader.OpenDescriptor(Fd, R.Name) && Reader.Next(Tab, Info);
+  ::close(Fd);
+  if (!Read) {
+    R.Problem = Reader.InputError().empty() ? "no record" : Reader.InputError();
+    Tab.Clear();
+    return R;
+  }
+  R.Items = std::move(Info.Items);
+  if (!Info.Ok) {
+    R.Problem = Info.Error;
+    if (Info.ErrorLine > 0)
+      R.Problem += " (line " + std::to_string(Info.ErrorLine) + " of the record)";
+  }
+  if (!Info.Loaded) Tab.Clear();
+  R.Ok = Info.Loaded && Tab.NAtoms() > 0;
   return R;
 }
 
