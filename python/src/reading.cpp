@@ -1,21 +1,149 @@
-// Reading structures: a molfile from a text.
+// Reading structures: the library's record reader over a path or a descriptor, one
+// Molecule per record, without the GIL while a record is read; a molfile from a text.
+
+#include <unistd.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 
 #include "bindings.h"
+#include "cstruct/record_reader.h"
 #include "cstruct/structfile.h"
 #include "molecule.h"
 
 namespace orvchem::python {
+namespace {
+
+// "<file>: record <n>, line <l>: <reason>", the way the command-line tool names problems.
+[[noreturn]] void RaiseReadError(const std::string& File, int Record, int Line,
+                                 const std::string& Reason) {
+  const py::object Type = py::module_::import("orvchem._orvchem").attr("ReadError");
+  std::string Text = File;
+  if (Record > 0) Text += ": record " + std::to_string(Record) + ", line " + std::to_string(Line);
+  Text += ": " + Reason;
+  py::object Error = Type(Text);
+  Error.attr("file") = File;
+  Error.attr("record") = Record > 0 ? py::object(py::int_(Record)) : py::none();
+  Error.attr("line") = Record > 0 ? py::object(py::int_(Line)) : py::none();
+  Error.attr("reason") = Reason;
+  PyErr_SetObject(Type.ptr(), Error.ptr());
+  throw py::error_already_set();
+}
+
+std::optional<TRecordLayout> LayoutOf(const std::optional<std::string>& Name) {
+  if (!Name) return std::nullopt;
+  const std::pair<const char*, TRecordLayout> Layouts[] = {
+      {"mol", rlMolfile}, {"sdf", rlSDFile}, {"contab", rlContab}, {"ctabg", rlCtabg}};
+  for (const auto& [Text, Layout] : Layouts)
+    if (*Name == Text) return Layout;
+  throw py::value_error("format must be 'mol', 'sdf', 'contab' or 'ctabg', not '" + *Name + "'");
+}
+
+class RecordIterator {
+ public:
+  // Path "-" reads standard input. A descriptor (Fd >= 0) belongs to the iterator, which
+  // closes it when done.
+  RecordIterator(const std::string& Path, int Fd, const std::string& Name, bool Skip,
+                 const std::optional<std::string>& Format)
+      : FName(Name), FFd(Fd), FSkip(Skip) {
+    const std::optional<TRecordLayout> Layout = LayoutOf(Format);
+    if (Layout) FReader->SetLayout(*Layout);
+    const bool Opened = Fd >= 0 ? FReader->OpenDescriptor(Fd, Name) : FReader->Open(Path);
+    if (!Opened) {
+      const std::string Problem = Name + ": " + FReader->InputError();
+      Close();
+      PyErr_SetString(PyExc_OSError, Problem.c_str());
+      throw py::error_already_set();
+    }
+  }
+  ~RecordIterator() { Close(); }
+  RecordIterator(const RecordIterator&) = delete;
+  RecordIterator& operator=(const RecordIterator&) = delete;
+
+  Molecule Next() {
+    for (;;) {
+      if (FDone || !FReader) throw py::stop_iteration();
+      Molecule Mol;
+      TRecordInfo R;
+      bool Got = false;
+      {
+        py::gil_scoped_release Unlocked;
+        Got = FReader->Next(*Mol.Tab, R);
+      }
+      if (!Got) {
+        FDone = true;
+        const std::string Problem = FReader->InputError();
+        Close();
+        if (!Problem.empty()) RaiseReadError(FName, 0, 0, Problem);
+        throw py::stop_iteration();
+      }
+      if (!R.Ok) {
+        if (FSkip) {
+          ++FSkipped;
+          continue;
+        }
+        RaiseReadError(FName, R.Number, R.ErrorLine, R.Error);
+      }
+      Mol.Record = R.Number;
+      Mol.Line = R.FirstLine;
+      Mol.Items = std::move(R.Items);
+      return Mol;
+    }
+  }
+
+  // Stops reading and lets go of the input (a pipe's writer sees it closed); further Next
+  // calls stop at once.
+  void Close() {
+    FDone = true;
+    FReader.reset();
+    if (FFd >= 0) {
+      ::close(FFd);
+      FFd = -1;
+    }
+  }
+
+  int Skipped() const { return FSkipped; }
+  const std::string& Name() const { return FName; }
+
+ private:
+  std::unique_ptr<TRecordReader> FReader = std::make_unique<TRecordReader>();
+  std::string FName;
+  int FFd;
+  bool FSkip;
+  bool FDone = false;
+  int FSkipped = 0;
+};
+
+}  // namespace
 
 void BindReading(py::module_& M) {
+  M.attr("ReadError") = py::reinterpret_steal<py::object>(PyErr_NewExceptionWithDoc(
+      "orvchem.ReadError",
+      "A record or a file that could not be read; file, record and line (None where they do "
+      "not apply) and reason say which and why.",
+      PyExc_ValueError, nullptr));
+
+  py::class_<RecordIterator>(M, "RecordIterator",
+                             "Iterator over the Molecules of a structure file (see read()).")
+      .def(py::init<const std::string&, int, const std::string&, bool,
+                    const std::optional<std::string>&>(),
+           py::arg("path"), py::arg("fd"), py::arg("name"), py::arg("skip"), py::arg("format"))
+      .def("__iter__", [](RecordIterator& It) -> RecordIterator& { return It; })
+      .def("__next__", &RecordIterator::Next)
+      .def("close", &RecordIterator::Close)
+      .def_property_readonly("skipped", &RecordIterator::Skipped,
+                             "records skipped so far because they could not be read")
+      .def_property_readonly("name", &RecordIterator::Name);
+
   py::class_<Molecule> Cls = M.attr("Molecule");
   Cls.def_static(
       "from_molblock",
       [](const std::string& Text) {
         Molecule Mol;
         TextFile In = TextFile::FromString(Text);
-        if (!Mol.Tab->ReadFromMDLMolFile(In))
-          throw py::value_error("not a molfile the reader takes");
-        Mol.Tab->Changed();
+        if (!Mol.Tab->ReadFromMDLMolFile(In)) throw py::value_error("not a molfile the reader takes");
         return Mol;
       },
       py::arg("text"), "The structure of a molfile given as text.");
