@@ -68,11 +68,14 @@ class Atom:
     charge: int
     hydrogens: int
     position: tuple[float, float, float]
+    isotope: int
+    radical: int
 
 class Bond:
     begin: int
     end: int
     type: int
+    stereo: int
     def __iter__(self) -> Iterator[int]: ...
 
 class Molecule:
@@ -110,3 +113,16 @@ class Molecule:
                max_bond_length: int = 30) -> str: ...
     def _repr_png_(self) -> bytes: ...
     def _repr_svg_(self) -> str: ...
+
+class ReadError(ValueError):
+    file: str
+    record: Optional[int]
+    line: Optional[int]
+    reason: str
+
+class RecordIterator(Iterator[Molecule]):
+    def __init__(self, path: str, fd: int, name: str, skip: bool, format: Optional[str]) -> None: ...
+    def __next__(self) -> Molecule: ...
+    def close(self) -> None: ...
+    skipped: int
+    name: str

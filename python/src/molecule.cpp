@@ -6,6 +6,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <array>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -36,11 +37,14 @@ struct Atom {
   int Charge;
   int Hydrogens;
   double X, Y, Z;
+  int Isotope;  // mass number the file gave; 0 none
+  int Radical;  // 0 none, 1 singlet, 2 doublet, 3 triplet
 };
 
 struct Bond {
   int Begin, End;  // 0-based, Begin < End
   int Type;        // 1 single, 2 double, 3 triple, 4 aromatic
+  int Stereo;      // TBondStereo; negative when the line starts at End
 };
 
 std::vector<Atom> Atoms(const Molecule& M) {
@@ -48,7 +52,8 @@ std::vector<Atom> Atoms(const Molecule& M) {
   std::vector<Atom> List;
   for (int I = 1; I <= T.NAtoms(); ++I)
     List.push_back({I - 1, T.GetAtNum(I), T.GetAtWeight(I), T.GetCharge(I), T.NrHAtoms(I),
-                    T.GetCoords(I, 1), T.GetCoords(I, 2), T.GetCoords(I, 3)});
+                    T.GetCoords(I, 1), T.GetCoords(I, 2), T.GetCoords(I, 3), T.GetMassNumber(I),
+                    T.GetRadical(I)});
   return List;
 }
 
@@ -59,7 +64,10 @@ std::vector<Bond> Bonds(const Molecule& M) {
   for (int I = 1; I <= T.NAtoms(); ++I)
     for (int C = 1; C <= MaxConns; ++C) {
       const int J = T.GetConnTo(I, C);
-      if (J > I && J <= T.NAtoms()) List.push_back({I - 1, J - 1, T.GetTypConn(I, C)});
+      if (J <= I || J > T.NAtoms()) continue;
+      bool StartsHere = false;
+      const int Stereo = T.GetBondStereo(I, C, &StartsHere);
+      List.push_back({I - 1, J - 1, T.GetTypConn(I, C), StartsHere || Stereo == 0 ? Stereo : -Stereo});
     }
   return List;
 }
@@ -200,12 +208,14 @@ py::tuple State(const Molecule& M) {
     const CTElem E = T.GetAtomEntries(I);
     std::memcpy(Atoms.data() + (I - 1) * sizeof(CTElem), &E, sizeof(CTElem));
   }
+  const std::array<double, 3> Offset{T.OrigOffset(1), T.OrigOffset(2), T.OrigOffset(3)};
   return py::make_tuple(py::bytes(Atoms), T.StrucName(), T.BinCASNr(),
-                        static_cast<int>(T.CoordUnits()), M.Record, M.Line, M.Items);
+                        static_cast<int>(T.CoordUnits()), M.Record, M.Line, M.Items,
+                        T.OrigScale(), Offset);
 }
 
 Molecule FromState(const py::tuple& S) {
-  if (S.size() != 7) throw py::value_error("not a pickled Molecule");
+  if (S.size() != 9) throw py::value_error("not a pickled Molecule");
   Molecule M;
   const std::string Atoms = S[0].cast<std::string>();
   if (Atoms.size() % sizeof(CTElem) != 0 || Atoms.size() / sizeof(CTElem) > MaxAtoms)
@@ -222,6 +232,7 @@ Molecule FromState(const py::tuple& S) {
   M.Record = S[4].cast<int>();
   M.Line = S[5].cast<int>();
   M.Items = S[6].cast<std::vector<std::pair<std::string, std::string>>>();
+  M.Tab->SetOrigScaling(S[7].cast<double>(), S[8].cast<std::array<double, 3>>());
   return M;
 }
 
@@ -242,6 +253,9 @@ void BindAtomsAndBonds(py::module_& M) {
       .def_readonly("begin", &Bond::Begin)
       .def_readonly("end", &Bond::End)
       .def_readonly("type", &Bond::Type, "1 single, 2 double, 3 triple, 4 aromatic")
+      .def_readonly("stereo", &Bond::Stereo,
+                    "0 none, 1 wedge, 4 either, 6 hash, 3 either double; negative when the "
+                    "wedge or hash starts at end rather than begin")
       .def("__iter__",
            [](const Bond& B) { return py::iter(py::make_tuple(B.Begin, B.End, B.Type)); })
       .def("__repr__", [](const Bond& B) {

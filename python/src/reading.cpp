@@ -8,6 +8,8 @@
 #include <string>
 #include <utility>
 
+#include <pybind11/stl.h>
+
 #include "bindings.h"
 #include "cstruct/record_reader.h"
 #include "cstruct/structfile.h"

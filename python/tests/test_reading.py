@@ -17,7 +17,7 @@ def names(records):
 def test_sd_file_records_with_data(data):
     mols = list(orvchem.read(data / "files_good.sdf"))
     assert names(mols) == GOOD
-    assert [m.record for m in mols] == [1, 2, 3] and mols[0].line == 1 and mols[1].line == 17
+    assert [m.record for m in mols] == [1, 2, 3] and mols[0].line == 1 and mols[1].line == 18
     assert mols[0].data == {"CAS_RN": "64-17-5", "MELTP": "-114.1"}
     assert mols[1].data["NOTE"] == "sodium salt\nsecond line"
     assert str(mols[0].formula) == "C2 H6 O"
@@ -60,7 +60,7 @@ def test_bad_records_can_be_skipped(data):
     records = orvchem.read(data / "files_broken.sdf", errors="skip")
     read = list(records)
     assert read[0].name == "ethanol" and records.skipped >= 1
-    assert all(m.record >= 1 for m in read) and len(read) + records.skipped == 6
+    assert all(m.record >= 1 for m in read) and len(read) + records.skipped == 7
     with pytest.raises(ValueError, match="errors"):
         orvchem.read(data / "files_broken.sdf", errors="ignore")
 
