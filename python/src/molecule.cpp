@@ -67,7 +67,8 @@ std::vector<Bond> Bonds(const Molecule& M) {
       if (J <= I || J > T.NAtoms()) continue;
       bool StartsHere = false;
       const int Stereo = T.GetBondStereo(I, C, &StartsHere);
-      List.push_back({I - 1, J - 1, T.GetTypConn(I, C), StartsHere || Stereo == 0 ? Stereo : -Stereo});
+      List.push_back(
+          {I - 1, J - 1, T.GetTypConn(I, C), StartsHere || Stereo == 0 ? Stereo : -Stereo});
     }
   return List;
 }
@@ -210,8 +211,8 @@ py::tuple State(const Molecule& M) {
   }
   const std::array<double, 3> Offset{T.OrigOffset(1), T.OrigOffset(2), T.OrigOffset(3)};
   return py::make_tuple(py::bytes(Atoms), T.StrucName(), T.BinCASNr(),
-                        static_cast<int>(T.CoordUnits()), M.Record, M.Line, M.Items,
-                        T.OrigScale(), Offset);
+                        static_cast<int>(T.CoordUnits()), M.Record, M.Line, M.Items, T.OrigScale(),
+                        Offset);
 }
 
 Molecule FromState(const py::tuple& S) {

@@ -1,14 +1,13 @@
 // Reading structures: the library's record reader over a path or a descriptor, one
 // Molecule per record, without the GIL while a record is read; a molfile from a text.
 
+#include <pybind11/stl.h>
 #include <unistd.h>
 
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
-
-#include <pybind11/stl.h>
 
 #include "bindings.h"
 #include "cstruct/record_reader.h"
@@ -145,7 +144,8 @@ void BindReading(py::module_& M) {
       [](const std::string& Text) {
         Molecule Mol;
         TextFile In = TextFile::FromString(Text);
-        if (!Mol.Tab->ReadFromMDLMolFile(In)) throw py::value_error("not a molfile the reader takes");
+        if (!Mol.Tab->ReadFromMDLMolFile(In))
+          throw py::value_error("not a molfile the reader takes");
         return Mol;
       },
       py::arg("text"), "The structure of a molfile given as text.");
