@@ -1,8 +1,12 @@
 // Drawing a Molecule with the structure display component: PNG bytes (the component's own
 // repaint) and SVG text (the same structure fitted into the same box on a vector canvas),
-// and the views a notebook shows.
+// and the views a notebook shows. The component's picture style (smooth lines, sub- and
+// superscripts, stereo bonds) is on unless style="classic" asks for its own look.
+
+#include <pybind11/stl.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -20,13 +24,24 @@ struct DrawOptions {
   int Width = 300;
   int Height = 200;
   TCGDispMode Mode = dmHeteroOnly;
-  int MaxBondLength = 30;
+  int MaxBondLength = 75;  // the picture style's for the default size
+  bool Classic = false;
 };
 
-DrawOptions OptionsOf(int Width, int Height, const std::string& Mode, int MaxBondLength) {
+DrawOptions OptionsOf(int Width, int Height, const std::string& Mode,
+                      std::optional<int> MaxBondLength, const std::string& Style) {
   if (Width < 1 || Height < 1 || Width > MaxImageSide || Height > MaxImageSide)
     throw py::value_error("width and height are 1 to 32767 pixels");
-  if (MaxBondLength < 0) throw py::value_error("max_bond_length is 0 (fill the image) or more");
+  if (MaxBondLength && *MaxBondLength < 0)
+    throw py::value_error("max_bond_length is 0 (fill the image) or more");
+  if (Style != "picture" && Style != "classic")
+    throw py::value_error("style must be 'picture' or 'classic', not '" + Style + "'");
+  const bool Classic = Style == "classic";
+  // As the command-line tool draws: the picture style fills the image, a bond at most a
+  // quarter of the smaller side.
+  const int MaxBond = MaxBondLength ? *MaxBondLength
+                      : Classic     ? 30
+                                    : std::max(30, std::min(Width, Height) / 4);
   const std::pair<const char*, TCGDispMode> Modes[] = {{"skeleton", dmSkeleton},
                                                        {"hetero", dmHeteroOnly},
                                                        {"all", dmAllAtoms},
@@ -36,7 +51,7 @@ DrawOptions OptionsOf(int Width, int Height, const std::string& Mode, int MaxBon
   if (M == std::end(Modes))
     throw py::value_error("mode must be 'skeleton', 'hetero', 'all' or 'numbers', not '" + Mode +
                           "'");
-  return {Width, Height, M->second, MaxBondLength};
+  return {Width, Height, M->second, MaxBond, Classic};
 }
 
 // The component holding a copy of the molecule, turned so that y counts downwards as on
@@ -51,6 +66,8 @@ std::unique_ptr<TChemGraph> GraphOf(const Molecule& Mol, const DrawOptions& O) {
   G->SetMolColor(clBlack);
   G->SetDispMode(O.Mode);
   G->SetMaxbondleng(O.MaxBondLength);
+  G->SetPictureStyle(!O.Classic);
+  G->SetAntiAlias(!O.Classic);
   TCTab& T = *G->Structure;
   T.SetNAtoms(Mol.Tab->NAtoms());
   float MaxY = 0;
@@ -94,14 +111,17 @@ void BindDrawing(py::module_& M) {
          py::arg("max_bond_length") = 30,
          "The structure diagram as PNG bytes. mode: which atoms are labelled, 'skeleton' "
          "(charged and lone atoms), 'hetero' (all but carbon), 'all', or 'numbers' (atom "
-         "numbers from 1); max_bond_length: longest mean bond in pixels, 0 fills the image.")
+         "numbers from 1); max_bond_length: longest mean bond in pixels, 0 fills the image "
+         "(default: a quarter of the smaller side in the picture style, 30 in the classic); "
+         "style: 'picture' or 'classic' (the component's own look).")
       .def(
           "to_svg",
-          [](const Molecule& Mol, int Width, int Height, const std::string& Mode, int MaxBond) {
-            return Draw(Mol, OptionsOf(Width, Height, Mode, MaxBond), TDrawingFormat::dfSVG);
+          [](const Molecule& Mol, int Width, int Height, const std::string& Mode,
+             std::optional<int> MaxBond, const std::string& Style) {
+            return Draw(Mol, OptionsOf(Width, Height, Mode, MaxBond, Style), TDrawingFormat::dfSVG);
           },
           py::arg("width") = 300, py::arg("height") = 200, py::arg("mode") = "hetero",
-          py::arg("max_bond_length") = 30, "The structure diagram as SVG text; options as to_png.")
+          py::arg("max_bond_length") = py::none(), py::arg("style") = "picture", "The structure diagram as SVG text; options as to_png.")
       .def("_repr_png_",
            [](const Molecule& Mol) {
              return py::bytes(Draw(Mol, DrawOptions{}, TDrawingFormat::dfPNG));

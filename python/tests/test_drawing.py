@@ -42,8 +42,14 @@ def test_svg_and_notebook_views(chlorobenzene):
     assert "<svg" in chlorobenzene._repr_svg_()
 
 
+@pytest.mark.parametrize("style", ["picture", "classic"])
+def test_both_styles_draw(chlorobenzene, style):
+    assert decode_png(chlorobenzene.to_png(200, 150, style=style))[:2] == (200, 150)
+    assert "<svg" in chlorobenzene.to_svg(style=style, max_bond_length=0)
+
+
 @pytest.mark.parametrize("kwargs", [dict(width=0), dict(height=40000), dict(mode="fancy"),
-                                    dict(max_bond_length=-1)])
+                                    dict(max_bond_length=-1), dict(style="fancy")])
 def test_bad_drawing_options(chlorobenzene, kwargs):
     with pytest.raises(ValueError):
         chlorobenzene.to_png(**kwargs)
