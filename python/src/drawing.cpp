@@ -103,12 +103,13 @@ void BindDrawing(py::module_& M) {
   py::class_<Molecule> Cls = M.attr("Molecule");
   Cls.def(
          "to_png",
-         [](const Molecule& Mol, int Width, int Height, const std::string& Mode, int MaxBond) {
+         [](const Molecule& Mol, int Width, int Height, const std::string& Mode,
+            std::optional<int> MaxBond, const std::string& Style) {
            return py::bytes(
-               Draw(Mol, OptionsOf(Width, Height, Mode, MaxBond), TDrawingFormat::dfPNG));
+               Draw(Mol, OptionsOf(Width, Height, Mode, MaxBond, Style), TDrawingFormat::dfPNG));
          },
          py::arg("width") = 300, py::arg("height") = 200, py::arg("mode") = "hetero",
-         py::arg("max_bond_length") = 30,
+         py::arg("max_bond_length") = py::none(), py::arg("style") = "picture",
          "The structure diagram as PNG bytes. mode: which atoms are labelled, 'skeleton' "
          "(charged and lone atoms), 'hetero' (all but carbon), 'all', or 'numbers' (atom "
          "numbers from 1); max_bond_length: longest mean bond in pixels, 0 fills the image "
@@ -121,7 +122,8 @@ void BindDrawing(py::module_& M) {
             return Draw(Mol, OptionsOf(Width, Height, Mode, MaxBond, Style), TDrawingFormat::dfSVG);
           },
           py::arg("width") = 300, py::arg("height") = 200, py::arg("mode") = "hetero",
-          py::arg("max_bond_length") = py::none(), py::arg("style") = "picture", "The structure diagram as SVG text; options as to_png.")
+          py::arg("max_bond_length") = py::none(), py::arg("style") = "picture",
+          "The structure diagram as SVG text; options as to_png.")
       .def("_repr_png_",
            [](const Molecule& Mol) {
              return py::bytes(Draw(Mol, DrawOptions{}, TDrawingFormat::dfPNG));

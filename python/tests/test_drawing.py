@@ -28,9 +28,9 @@ def chlorobenzene(data):
 
 def test_png_decodes_to_the_size_asked_for(chlorobenzene):
     width, height, depth, colour, pixels = decode_png(chlorobenzene.to_png(240, 160))
-    channels = {2: 3, 6: 4}[colour]
-    assert (width, height, depth) == (240, 160, 8)
-    assert len(pixels) == height * (1 + width * channels)
+    channels = {0: 1, 2: 3, 3: 1, 4: 2, 6: 4}[colour]
+    assert (width, height) == (240, 160)
+    assert len(pixels) == height * (1 + (width * channels * depth + 7) // 8)
     assert len(set(pixels)) > 2            # something besides the background was drawn
 
 
