@@ -66,6 +66,27 @@ std::uint8_t LowByte(std::int64_t Value) {
 
 }  // namespace
 
+std::string FormulaRecAsString(const TFormulaRec& Formula, int fmt) {
+  std::string Result;
+  if (Formula.FLeng < 1 || Formula.FLeng > MaxFormEntries) return Result;
+  const bool WithMass = static_cast<std::uint8_t>(fmt) == 1;  // the form is a byte
+  for (int i = 1; i <= Formula.FLeng; ++i) {
+    const int AtNo = Formula.AtNum[i];
+    const int Count = Formula.AtCnt[i];
+    if (AtNo >= 1 && AtNo <= kMaxAtomicNumber && Count >= 1) {
+      const int Mass = Formula.AtWgt[i];
+      if (WithMass) Result += std::to_string(Mass);
+      if (AtNo == 1 && Mass == 2)
+        Result += 'D';
+      else
+        Result += CElemSymb(AtNo);
+      if (Count > 1) Result += std::to_string(Count);
+    }
+    Result += ' ';
+  }
+  return Result;
+}
+
 bool TMolForm::ScanNextFormPart(const std::string& Instring, int& index, int& AtNr, int& AtWt,
                                 int& AtNum) const {
   // States: 0 start, 1 in mass, 2 after mass and separator, 3 in symbol,

@@ -2,6 +2,7 @@
 // The plain formula record: up to 20 entries of element, mass and count.
 
 #include <cstdint>
+#include <string>
 
 #include "support/onebased.h"
 
@@ -18,5 +19,10 @@ struct TFormulaRec {
   FormByteArray AtWgt;     // nominal mass: the element's integer weight or an isotope's
   FormByteArray AtCnt;     // number of atoms
 };
+
+// The entries as text, as a TMolForm holding them writes them with AsString(fmt): each entry
+// followed by one blank, form 1 with the mass before the symbol. Needs no control, so it draws
+// nothing and loads no fonts.
+std::string FormulaRecAsString(const TFormulaRec& Formula, int fmt);
 
 }  // namespace orvchem

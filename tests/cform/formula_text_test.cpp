@@ -5,6 +5,7 @@
 #include <tuple>
 #include <vector>
 
+#include "cform/formularec.h"
 #include "cform/molform.h"
 #include "support/strings.h"
 
@@ -207,6 +208,43 @@ TEST(AsString, EntriesWithoutAtomsOrElementGiveOnlyTheirBlank) {
   EXPECT_EQ(F.ChemElem(104, 12, 1, 1), "");
   EXPECT_EQ(F.ChemElem(0, 12, 1, 0), "");
   EXPECT_EQ(F.ChemElem(6, 12, -1, 1), "");
+}
+
+// The record's text needs no control and must be what a control holding the same entries
+// writes, including entries the control cannot hold (element 0 or beyond 103, no atoms)
+// and the form given as any integer.
+TEST(FormulaRecAsString, WritesWhatAControlHoldingTheRecordWrites) {
+  const std::vector<std::vector<Entry>> Records = {
+      {},
+      {{6, 12, 2}, {1, 1, 6}, {8, 16, 1}},
+      {{1, 2, 2}, {8, 16, 1}, {1, 1, 1}},
+      {{6, 13, 6}, {1, 1, 12}},
+      {{6, 12, 0}, {0, 12, 1}, {104, 1, 1}, {255, 255, 255}, {53, 127, 255}},
+      std::vector<Entry>(MaxFormEntries, Entry{6, 12, 1}),
+  };
+  for (const auto& Record : Records) {
+    TFormulaRec Rec;
+    Rec.FLeng = static_cast<std::int32_t>(Record.size());
+    TMolForm F(nullptr);
+    F.Clear();
+    F.SetNumAtoms(Rec.FLeng);
+    for (int i = 1; i <= Rec.FLeng; ++i) {
+      const auto [AtNum, Mass, Count] = Record[static_cast<std::size_t>(i - 1)];
+      Rec.AtNum[i] = static_cast<std::uint8_t>(AtNum);
+      Rec.AtWgt[i] = static_cast<std::uint8_t>(Mass);
+      Rec.AtCnt[i] = static_cast<std::uint8_t>(Count);
+      F.SetAtNum(i, AtNum);
+      F.SetAtWgt(i, Mass);
+      F.SetAtCnt(i, Count);
+    }
+    for (const int Form : {0, 1, 2, 257, -1}) {
+      EXPECT_EQ(FormulaRecAsString(Rec, Form), F.AsString(Form))
+          << Rec.FLeng << " entries, form " << Form;
+    }
+  }
+  TFormulaRec TooLong;
+  TooLong.FLeng = MaxFormEntries + 1;
+  EXPECT_EQ(FormulaRecAsString(TooLong, 0), "");
 }
 
 struct CompareCase {

@@ -9,7 +9,9 @@
 #include <string>
 
 #include "cdata/elements.h"
+#include "cform/molform.h"
 #include "cstruct/builder.h"
+#include "cstruct/sample.h"
 
 namespace orvchem::cli {
 namespace {
@@ -96,6 +98,33 @@ TEST(StructureReport, EmptyTable) {
   EXPECT_EQ(Json["rings"], 0);
   EXPECT_TRUE(Json["groups"].empty());
   EXPECT_TRUE(Json["atom_table"].empty());
+}
+
+// The report writes the formula without a display control; on every record of the shared
+// sample the text must be the control's, in both forms.
+TEST(StructureReport, FormulaTextIsTheControlsOnTheSample) {
+  TMolForm Form(nullptr);
+  int Compared = 0;
+  const int Records = test::ForEachSampleRecord([&](TCTab& Tab, int Record) {
+    TFormulaRec F;
+    if (!Tab.CalcMolecularFormula(F)) return;
+    Form.Clear();
+    Form.SetNumAtoms(F.FLeng);
+    for (int I = 1; I <= Form.GetNumAtoms(); ++I) {
+      Form.SetAtNum(I, F.AtNum[I]);
+      Form.SetAtWgt(I, F.AtWgt[I]);
+      Form.SetAtCnt(I, F.AtCnt[I]);
+    }
+    for (const int Fmt : {0, 1}) {
+      ASSERT_EQ(FormulaRecAsString(F, Fmt), Form.AsString(Fmt)) << "record " << Record;
+    }
+    std::string Plain = Form.AsString(0);
+    if (!Plain.empty()) Plain.pop_back();
+    ASSERT_EQ(StructureReportJson(Tab, false)["formula"], Plain) << "record " << Record;
+    ++Compared;
+  });
+  EXPECT_GT(Records, 4900);
+  EXPECT_GT(Compared, 4900);
 }
 
 TEST(PrintStructureReport, TextOfEthanol) {

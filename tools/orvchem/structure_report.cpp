@@ -5,7 +5,7 @@
 #include <iomanip>
 
 #include "cdata/elements.h"
-#include "cform/molform.h"
+#include "cform/formularec.h"
 #include "formula_cli.h"
 #include "group_codes.h"
 
@@ -19,17 +19,9 @@ void CopyAtoms(const TCTab& From, TCTab& To) {
   for (int I = 1; I <= From.NAtoms(); ++I) To.SetAtomEntries(I, From.GetAtomEntries(I));
 }
 
-// The formula record as TMolForm writes it in form 0, without the closing blank.
+// Form 0 without the closing blank.
 std::string FormulaText(const TFormulaRec& F) {
-  TMolForm Form(nullptr);
-  Form.Clear();
-  Form.SetNumAtoms(F.FLeng);
-  for (int I = 1; I <= Form.GetNumAtoms(); ++I) {
-    Form.SetAtNum(I, F.AtNum[I]);
-    Form.SetAtWgt(I, F.AtWgt[I]);
-    Form.SetAtCnt(I, F.AtCnt[I]);
-  }
-  std::string Text = Form.AsString(0);
+  std::string Text = FormulaRecAsString(F, 0);
   if (!Text.empty() && Text.back() == ' ') Text.pop_back();
   return Text;
 }
