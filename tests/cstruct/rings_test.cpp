@@ -3,11 +3,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <array>
+#include <random>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "cstruct/builder.h"
 #include "cstruct/ctab.h"
+#include "cstruct/sample.h"
 
 namespace orvchem {
 namespace {
@@ -149,6 +153,206 @@ TEST(FindShortestRings, StopsAtAHundredRings) {
   for (int R = 1; R <= MaxRings; ++R) EXPECT_EQ(Rings.RList[R].RingSize, 4);
   EXPECT_EQ(Tab.FindSSSR(Rings), MaxRings);
   EXPECT_TRUE(AllFlagsZero(Tab));
+}
+
+// The documented walk without shortcuts: bound 64 from the start, every atom of the ring set
+// searched, marks in a copy of the atoms. The ring perception must find exactly what this
+// finds, whatever shortcuts it takes.
+class ReferenceRings {
+ public:
+  explicit ReferenceRings(const TCTab& Tab) : NAtoms(Tab.NAtoms()) {
+    for (int I = 1; I <= NAtoms; ++I) Atoms[I] = Tab.GetAtomEntries(I);
+  }
+
+  int ShortestRings(int Start, RingListType& List) {
+    List.NrOfRings = 0;
+    if (Start < 1 || Start > NAtoms) return 0;
+    for (int I = 1; I <= NAtoms; ++I) Atoms[I].AtFlag = 0;
+    this->Start = Start;
+    Best = MaxRingSize;
+    PathLen = 0;
+    Rings = &List;
+    Visit(Start, 0);
+    return List.NrOfRings;
+  }
+
+  int RingSet(RingListType& List) {
+    List.NrOfRings = 0;
+    std::array<bool, MaxAtoms + 1> Done{};
+    RingListType Local;
+    for (int I = 1; I <= NAtoms; ++I) {
+      if (Done[I]) continue;
+      ShortestRings(I, Local);
+      for (int R = 1; R <= Local.NrOfRings; ++R) {
+        const RingType& Ring = Local.RList[R];
+        if (List.NrOfRings >= MaxRings || RingInRingList(Ring, List)) continue;
+        List.RList[++List.NrOfRings] = Ring;
+        for (int A = 1; A <= Ring.RingSize; ++A) {
+          int Bonds = 0;
+          for (int K = 1; K <= MaxConns; ++K) Bonds += Atoms[Ring.AtList[A]].ConnTo[K] != 0;
+          if (Bonds <= 2) Done[Ring.AtList[A]] = true;
+        }
+      }
+    }
+    return List.NrOfRings;
+  }
+
+ private:
+  void Visit(int C, int P) {
+    Path[PathLen++] = C;
+    bool Closed = false;
+    for (int K = 1; K <= MaxConns && !Closed; ++K) {
+      const int B = Atoms[C].ConnTo[K];
+      if (B == 0) break;
+      if (B > NAtoms || B == C) continue;
+      if (B != P && Atoms[B].AtFlag == 0 && PathLen <= Best) {
+        Atoms[C].AtFlag = 1;
+        Visit(B, C);
+      }
+      Closed = B == Start && B != P;
+    }
+    if (Closed) Record();
+    --PathLen;
+    Atoms[C].AtFlag = 0;
+  }
+
+  void Record() {
+    RingType Ring{};
+    Ring.RingSize = static_cast<std::uint8_t>(PathLen);
+    for (int I = 0; I < PathLen; ++I) Ring.AtList[I + 1] = static_cast<std::uint8_t>(Path[I]);
+    if (PathLen < Best) {
+      Rings->RList[1] = Ring;
+      Rings->NrOfRings = 1;
+      Best = PathLen;
+    } else if (PathLen == Best && Rings->NrOfRings < MaxRings && !RingInRingList(Ring, *Rings)) {
+      Rings->RList[++Rings->NrOfRings] = Ring;
+    }
+  }
+
+  const int NAtoms;
+  std::array<CTElem, MaxAtoms + 1> Atoms{};
+  std::array<int, MaxAtoms + 1> Path{};
+  int PathLen = 0;
+  int Start = 0;
+  int Best = MaxRingSize;
+  RingListType* Rings = nullptr;
+};
+
+std::vector<std::vector<int>> RingsOf(const RingListType& List) {
+  std::vector<std::vector<int>> Result;
+  for (int R = 1; R <= List.NrOfRings; ++R) Result.push_back(Atoms(List.RList[R]));
+  return Result;
+}
+
+// Same rings in the same order, each with the same atoms in the same order: the ring set and
+// the rings through every atom.
+void ExpectSameRingsAsReference(TCTab& Tab, const std::string& Name) {
+  ReferenceRings Reference(Tab);
+  RingListType Expected, Found;
+  Reference.RingSet(Expected);
+  Tab.FindSSSR(Found);
+  ASSERT_EQ(RingsOf(Found), RingsOf(Expected)) << Name << ": ring set";
+  for (int A = 1; A <= Tab.NAtoms(); ++A) {
+    Reference.ShortestRings(A, Expected);
+    Tab.FindShortestRings(static_cast<std::uint16_t>(A), Found);
+    ASSERT_EQ(RingsOf(Found), RingsOf(Expected)) << Name << ": rings through atom " << A;
+  }
+  EXPECT_TRUE(AllFlagsZero(Tab)) << Name;
+}
+
+// Truncated icosahedron: 60 atoms, 12 five- and 20 six-membered faces.
+constexpr const char* C60Bonds =
+    "1-2 1-5 1-6 2-4 2-11 3-4 3-5 3-26 4-31 5-36 6-7 6-9 7-10 7-12 8-9 8-10 8-16 9-37 10-41 "
+    "11-12 11-14 12-15 13-14 13-15 13-21 14-32 15-42 16-17 16-18 17-20 17-38 18-19 18-43 19-20 "
+    "19-46 20-56 21-22 21-23 22-25 22-33 23-24 23-44 24-25 24-47 25-51 26-27 26-28 27-29 27-34 "
+    "28-30 28-39 29-30 29-52 30-57 31-32 31-34 32-33 33-35 34-35 35-53 36-37 36-39 37-38 38-40 "
+    "39-40 40-58 41-42 41-43 42-44 43-45 44-45 45-48 46-48 46-50 47-48 47-49 49-50 49-54 50-59 "
+    "51-53 51-54 52-53 52-55 54-55 55-60 56-58 56-59 57-58 57-60 59-60";
+
+// Dodecahedron: 20 atoms, 12 five-membered faces.
+constexpr const char* C20Bonds =
+    "1-2 1-3 1-6 2-5 2-7 3-4 3-9 4-5 4-17 5-18 6-8 6-10 7-8 7-11 8-12 9-10 9-14 10-15 11-13 "
+    "11-18 12-13 12-15 13-20 14-16 14-17 15-16 16-20 17-19 18-19 19-20";
+
+// A random graph where every atom has three neighbours (a cage), from a fixed seed.
+std::string RandomCubicBonds(int NAtoms, unsigned Seed) {
+  std::mt19937 Random(Seed);
+  for (;;) {
+    std::vector<int> Stubs;
+    for (int A = 1; A <= NAtoms; ++A) Stubs.insert(Stubs.end(), 3, A);
+    std::shuffle(Stubs.begin(), Stubs.end(), Random);
+    std::set<std::pair<int, int>> Bonds;
+    bool Simple = true;
+    for (std::size_t I = 0; I + 1 < Stubs.size() && Simple; I += 2) {
+      const auto Bond = std::minmax(Stubs[I], Stubs[I + 1]);
+      Simple = Bond.first != Bond.second && Bonds.insert(Bond).second;
+    }
+    if (!Simple) continue;
+    std::string Text;
+    for (const auto& [A, B] : Bonds) Text += std::to_string(A) + "-" + std::to_string(B) + " ";
+    return Text;
+  }
+}
+
+TEST(RingPerception, SameAsThePlainWalkOnTheSample) {
+  const int Records = test::ForEachSampleRecord([](TCTab& Tab, int Record) {
+    ExpectSameRingsAsReference(Tab, "record " + std::to_string(Record));
+  });
+  EXPECT_GT(Records, 4900);
+}
+
+TEST(RingPerception, SameAsThePlainWalkOnPolycycles) {
+  struct Case {
+    std::string Name, Atoms, Bonds;
+  };
+  std::vector<Case> Cases = {
+      {"cubane", test::Cubane.Atoms, test::Cubane.Bonds},
+      {"steroid", test::Steroid.Atoms, test::Steroid.Bonds},
+      {"adamantane", test::RepeatAtom("C", 10),
+       "1-2 2-3 3-4 4-5 5-6 6-1 1-7 3-8 5-9 7-10 8-10 9-10"},
+      {"dodecahedrane", test::RepeatAtom("C", 20), C20Bonds},
+      {"fused strip", test::RepeatAtom("C", 58), test::FusedStripBonds(14)},
+      {"fused strip closed by a four-ring", test::RepeatAtom("C", 60),
+       test::FusedStripBonds(14) + "29-59 59-60 60-58"},
+      {"rings joined by chains", test::RepeatAtom("C", 16),
+       "1-2 2-3 3-4 4-1 4-5 5-6 6-7 7-8 8-9 9-10 10-7 10-11 11-12 12-13 13-14 14-15 15-16 16-13"},
+  };
+  for (unsigned Seed = 1; Seed <= 6; ++Seed)
+    Cases.push_back(
+        {"cage " + std::to_string(Seed), test::RepeatAtom("C", 24), RandomCubicBonds(24, Seed)});
+  for (const Case& C : Cases) {
+    TCTab Tab(nullptr);
+    ASSERT_TRUE(test::BuildCTab(Tab, C.Atoms, C.Bonds)) << C.Name;
+    ExpectSameRingsAsReference(Tab, C.Name);
+  }
+  TCTab K10x10(nullptr);
+  BuildK10x10(K10x10);
+  ExpectSameRingsAsReference(K10x10, "K10,10");
+}
+
+// The cage where the plain walk takes longest; the ring set is its twelve five-membered faces.
+TEST(RingPerception, SameAsThePlainWalkOnC60) {
+  TCTab Tab(nullptr);
+  ASSERT_TRUE(test::BuildCTab(Tab, test::RepeatAtom("C", 60), C60Bonds));
+  ExpectSameRingsAsReference(Tab, "C60");
+  RingListType Rings;
+  ASSERT_EQ(Tab.FindSSSR(Rings), 12);
+  for (int R = 1; R <= 12; ++R) EXPECT_EQ(Rings.RList[R].RingSize, 5);
+}
+
+// Connection lists that name a partner on one side only: the walk follows the lists as they
+// stand, whatever the bond graph says.
+TEST(RingPerception, SameAsThePlainWalkOnOneSidedLists) {
+  TCTab Tab(nullptr);
+  ASSERT_TRUE(test::BuildCTab(Tab, test::Naphthalene));
+  Tab.SetConnTo(1, 2, 0);  // atom 1 forgets one partner
+  Tab.SetTypConn(1, 2, 0);
+  ExpectSameRingsAsReference(Tab, "one-sided naphthalene");
+  TCTab Ring(nullptr);
+  ASSERT_TRUE(test::BuildCTab(Ring, test::Cyclohexane));
+  Ring.SetConnTo(6, 1, 0);
+  Ring.SetTypConn(6, 1, 0);
+  ExpectSameRingsAsReference(Ring, "one-sided cyclohexane");
 }
 
 TEST(RingInRingList, TestsSetInclusion) {
