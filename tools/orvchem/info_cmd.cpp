@@ -3,6 +3,7 @@
 #include <iostream>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "command.h"
 #include "diagnostics.h"
 #include "framework/errors.h"
+#include "ordered_pipeline.h"
 #include "record_reader.h"
 #include "structure_report.h"
 
@@ -55,27 +57,27 @@ std::string Plain(const Json& Value) {
                            : Value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-void PrintText(const Json& Report, const TCTab& Tab, bool WithAtoms) {
-  std::cout << Plain(Report["file"]) << " record " << Plain(Report["record"]) << " (line "
-            << Plain(Report["line"]) << "): \"" << Plain(Report["name"]) << "\", "
-            << Plain(Report["atoms"]) << " atoms, " << Plain(Report["bonds"]) << " bonds";
-  if (!Report["cas"].is_null()) std::cout << ", CAS " << Plain(Report["cas"]);
+void PrintText(std::ostream& Out, const Json& Report, const TCTab& Tab, bool WithAtoms) {
+  Out << Plain(Report["file"]) << " record " << Plain(Report["record"]) << " (line "
+      << Plain(Report["line"]) << "): \"" << Plain(Report["name"]) << "\", "
+      << Plain(Report["atoms"]) << " atoms, " << Plain(Report["bonds"]) << " bonds";
+  if (!Report["cas"].is_null()) Out << ", CAS " << Plain(Report["cas"]);
   if (Report["ok"].get<bool>()) {
-    std::cout << ", ok\n";
+    Out << ", ok\n";
   } else {
-    std::cout << ", failed at line " << Plain(Report["error_line"]) << ": "
-              << Plain(Report["error"]) << '\n';
+    Out << ", failed at line " << Plain(Report["error_line"]) << ": " << Plain(Report["error"])
+        << '\n';
   }
   for (const auto& [Key, Value] : Report["items"].items()) {
-    std::cout << "  > " << Key << ": " << Plain(Value) << '\n';
+    Out << "  > " << Key << ": " << Plain(Value) << '\n';
   }
   for (const auto& [Key, Value] : Report.items()) {
     bool Known = false;
     for (const char* F : MainFields) Known = Known || Key == F;
     for (const char* F : AnalysisFields) Known = Known || Key == F;
-    if (!Known) std::cout << "  " << Key << ": " << Plain(Value) << '\n';
+    if (!Known) Out << "  " << Key << ": " << Plain(Value) << '\n';
   }
-  if (Report["ok"].get<bool>()) PrintStructureReport(std::cout, Tab, WithAtoms);
+  if (Report["ok"].get<bool>()) PrintStructureReport(Out, Tab, WithAtoms);
 }
 
 struct InfoOptions {
@@ -83,7 +85,23 @@ struct InfoOptions {
   std::string Format;
   bool Json = false;
   bool Atoms = false;
+  int Jobs = DefaultJobs();
 };
+
+// A record in flight between the reading and the writing.
+struct InfoRecord {
+  TCTab Tab{nullptr};
+  Record R;
+};
+
+std::string RecordText(const std::string& File, InfoRecord& I, const InfoOptions& Options) {
+  const Json Report = RecordReport(File, I.R, I.Tab, Options.Atoms);
+  if (Options.Json)
+    return Report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+  std::ostringstream Out;
+  PrintText(Out, Report, I.Tab, Options.Atoms);
+  return Out.str();
+}
 
 int RunInfo(const InfoOptions& Options) {
   std::optional<StructFormat> Forced;
@@ -91,21 +109,16 @@ int RunInfo(const InfoOptions& Options) {
     return ReportBadArgument("--format must be mol, sdf, contab or ctabg, not " + Options.Format);
   }
   bool AllOk = true;
-  TCTab Tab(nullptr);
   for (const std::string& File : Options.Files) {
     try {
       RecordReader Reader(File, Forced);
-      Record R;
-      while (Reader.Next(Tab, R)) {
-        const Json Report = RecordReport(File, R, Tab, Options.Atoms);
-        AllOk = AllOk && R.Ok;
-        if (Options.Json) {
-          std::cout << Report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)
-                    << '\n';
-        } else {
-          PrintText(Report, Tab, Options.Atoms);
-        }
-      }
+      RunOrdered<InfoRecord, std::string>(
+          Options.Jobs, [&](InfoRecord& I) { return Reader.Next(I.Tab, I.R); },
+          [&](InfoRecord& I, std::string& Text) { Text = RecordText(File, I, Options); },
+          [&](const InfoRecord& I, const std::string& Text) {
+            AllOk = AllOk && I.R.Ok;
+            std::cout << Text;
+          });
       AllOk = Reader.ReportInputError() && AllOk;
     } catch (const EInOutError& E) {
       FailIO(File, E.ErrorCode);
@@ -130,6 +143,7 @@ std::function<int()> AddInfoCommand(CLI::App& App) {
   Cmd->add_flag("--json", Options->Json, "one JSON object per record and line");
   Cmd->add_flag("--atoms", Options->Atoms,
                 "add a table of the atoms: element, attributes, hydrogens, fragment code");
+  Cmd->add_option("--jobs", Options->Jobs, JobsOptionHelp)->check(CLI::PositiveNumber);
   return [Options] { return RunInfo(*Options); };
 }
 
