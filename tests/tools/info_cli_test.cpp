@@ -1,0 +1,98 @@
+// orvchem info on the shared sample, run as the built tool: the lines it writes, and the same
+// bytes for any number of jobs.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "cstruct/sample.h"
+#include "tools/cli_runner.h"
+
+namespace {
+
+using orvchem::test::CliRun;
+using orvchem::test::RunCli;
+
+// The sample unpacked once into the test's temporary folder as "nci5k.sdf", so that the
+// report names it the same on every machine.
+const std::string& SampleDir() {
+  static const std::string Dir = [] {
+    const std::string D = ::testing::TempDir() + "info_cli_sample";
+    std::filesystem::create_directories(D);
+    std::ofstream(D + "/nci5k.sdf", std::ios::binary) << orvchem::test::SampleText();
+    return D;
+  }();
+  return Dir;
+}
+
+CliRun InfoOnSample(const std::string& Options) {
+  return RunCli("info " + Options + " nci5k.sdf", {.Dir = SampleDir(), .Stdin = {}});
+}
+
+std::vector<std::string> Lines(const std::string& Text) {
+  std::vector<std::string> Result;
+  std::istringstream In(Text);
+  for (std::string Line; std::getline(In, Line);) Result.push_back(Line);
+  return Result;
+}
+
+// Whole lines of a few records, byte for byte: the order of the fields, the number formats
+// and the group counts are what scripts read.
+TEST(InfoOnTheSample, PinnedLines) {
+  const CliRun R = InfoOnSample("--json");
+  ASSERT_EQ(R.Status, 0) << R.Err;
+  const std::vector<std::string> Got = Lines(R.Out);
+  ASSERT_EQ(Got.size(), 4986u);
+  struct Pin {
+    int Record;
+    const char* Line;
+  };
+  const Pin Pins[] = {
+      {1,
+       R"({"file":"nci5k.sdf","record":1,"line":1,"name":"1","atoms":9,"bonds":9,"cas":null,"items":{},"ok":true,"formula":"C7 H6 O2","groups":{"AnyCO":2,"NBranch":3,"NCCDbl":2,"NCCSgl":5,"NDblBnd":4,"NSglBnd":5},"hydrogens":6,"rings":1,"weight":122.12467})"},
+      {2,
+       R"({"file":"nci5k.sdf","record":2,"line":25,"name":"2","atoms":20,"bonds":23,"cas":null,"items":{},"ok":true,"formula":"C14 H8 N2 S4","groups":{"NBranch":6,"NCCDbl":6,"NCCSgl":6,"NDblBnd":8,"NSglBnd":15},"hydrogens":8,"rings":4,"weight":332.48925999999994})"},
+      {5,
+       R"({"file":"nci5k.sdf","record":5,"line":134,"name":"5","atoms":17,"bonds":19,"cas":null,"items":{},"ok":true,"formula":"C14 H9 N O2","groups":{"AnyCO":2,"NBranch":7,"NCCDbl":6,"NCCSgl":10,"NDblBnd":8,"NH2":1,"NSglBnd":11},"hydrogens":9,"rings":3,"weight":223.23332999999994})"},
+      {17,
+       R"({"file":"nci5k.sdf","record":17,"line":588,"name":"17","atoms":23,"bonds":23,"cas":null,"items":{},"ok":true,"formula":"C21 H37 N O","groups":{"AnyOH":1,"NBranch":3,"NCCDbl":3,"NCCSgl":18,"NDblBnd":3,"NH2":1,"NSglBnd":20},"hydrogens":37,"rings":1,"weight":319.53513999999984})"},
+      {4986,
+       R"({"file":"nci5k.sdf","record":4986,"line":195847,"name":"5065","atoms":12,"bonds":13,"cas":null,"items":{},"ok":true,"formula":"C10 H14 N2","groups":{"NBranch":3,"NCCDbl":2,"NCCSgl":6,"NDblBnd":3,"NR2":1,"NSglBnd":10},"hydrogens":14,"rings":2,"weight":162.23648000000003})"},
+  };
+  for (const Pin& P : Pins) EXPECT_EQ(Got[P.Record - 1], P.Line) << "record " << P.Record;
+}
+
+TEST(InfoOnTheSample, SameBytesForAnyNumberOfJobs) {
+  for (const char* Options : {"--json", "--atoms"}) {
+    const CliRun One = InfoOnSample(std::string(Options) + " --jobs 1");
+    ASSERT_EQ(One.Status, 0) << One.Err;
+    for (const char* Jobs : {"2", "5"}) {
+      const CliRun Many = InfoOnSample(std::string(Options) + " --jobs " + Jobs);
+      EXPECT_EQ(Many.Status, 0) << Many.Err;
+      EXPECT_TRUE(Many.Out == One.Out) << Options << " --jobs " << Jobs;
+      EXPECT_EQ(Many.Err, One.Err);
+    }
+  }
+}
+
+// Records that fail are reported in their place, and the exit status is the same.
+TEST(InfoJobs, FailedRecordsInTheirPlace) {
+  const std::string File = orvchem::test::ShellQuote(ORV_TEST_DATA_DIR "/files_broken.sdf");
+  const CliRun One = RunCli("info --json --jobs 1 " + File);
+  const CliRun Many = RunCli("info --json --jobs 3 " + File);
+  EXPECT_EQ(One.Status, 1);
+  EXPECT_EQ(Many.Status, One.Status);
+  EXPECT_EQ(Many.Out, One.Out);
+  EXPECT_EQ(Many.Err, One.Err);
+}
+
+TEST(InfoJobs, MustBePositive) {
+  EXPECT_EQ(InfoOnSample("--jobs 0").Status, 2);
+  EXPECT_EQ(InfoOnSample("--jobs x").Status, 2);
+}
+
+}  // namespace

@@ -1,0 +1,117 @@
+// The ordered pipeline behind --jobs, called directly.
+
+#include "ordered_pipeline.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace orvchem::cli {
+namespace {
+
+std::vector<int> UpTo(int N) {
+  std::vector<int> V;
+  for (int I = 1; I <= N; ++I) V.push_back(I);
+  return V;
+}
+
+struct Item {
+  int Number = 0;
+};
+
+// Items 1..N; the work sleeps longer on some items so that later ones finish first.
+void Run(int Jobs, int N, std::vector<int>& Written, int ThrowAtWork = 0) {
+  int Next = 0;
+  RunOrdered<Item, int>(
+      Jobs,
+      [&](Item& I) {
+        if (Next == N) return false;
+        I.Number = ++Next;
+        return true;
+      },
+      [&](Item& I, int& Result) {
+        if (I.Number % 7 == 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        if (I.Number == ThrowAtWork) throw std::runtime_error("work");
+        Result = I.Number * 10;
+      },
+      [&](const Item& I, const int& Result) {
+        EXPECT_EQ(Result, I.Number * 10);
+        Written.push_back(I.Number);
+      });
+}
+
+std::vector<int> Run(int Jobs, int N) {
+  std::vector<int> Written;
+  Run(Jobs, N, Written);
+  return Written;
+}
+
+TEST(RunOrdered, WritesInInputOrderForAnyNumberOfJobs) {
+  for (const int Jobs : {1, 2, 3, 8}) {
+    EXPECT_EQ(Run(Jobs, 200), UpTo(200)) << Jobs << " jobs";
+    EXPECT_EQ(Run(Jobs, 0), UpTo(0)) << Jobs << " jobs";
+  }
+}
+
+// An error of the work surfaces when its item's turn comes, after every item before it.
+TEST(RunOrdered, ErrorOfTheWorkComesInTurn) {
+  for (const int Jobs : {1, 3}) {
+    std::vector<int> Written;
+    try {
+      Run(Jobs, 100, Written, 50);
+      ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& E) {
+      EXPECT_STREQ(E.what(), "work");
+    }
+    EXPECT_EQ(Written, UpTo(49)) << Jobs << " jobs";
+  }
+}
+
+// An error of the reading ends the input; what was read before it is still written.
+TEST(RunOrdered, ErrorOfTheReadingComesAfterWhatWasRead) {
+  for (const int Jobs : {1, 2}) {
+    std::vector<int> Written;
+    int Next = 0;
+    EXPECT_THROW(
+        RunOrdered<Item, int>(
+            Jobs,
+            [&](Item& I) {
+              I.Number = ++Next;
+              if (I.Number == 30) throw std::runtime_error("read");
+              return true;
+            },
+            [](Item&, int&) {}, [&](const Item& I, const int&) { Written.push_back(I.Number); }),
+        std::runtime_error);
+    EXPECT_EQ(Written, UpTo(29)) << Jobs << " jobs";
+  }
+}
+
+// However long the input, only a window of items is read ahead of the writing.
+TEST(RunOrdered, KeepsABoundedWindowInFlight) {
+  std::atomic<int> Read{0};
+  int Written = 0;
+  int MostAhead = 0;
+  RunOrdered<Item, int>(
+      2,
+      [&](Item& I) {
+        if (Read == 10000) return false;
+        I.Number = ++Read;
+        MostAhead = std::max(MostAhead, Read - Written);
+        return true;
+      },
+      [](Item&, int&) {}, [&](const Item&, const int&) { ++Written; });
+  EXPECT_EQ(Written, 10000);
+  EXPECT_LE(MostAhead, 16 + 1);
+}
+
+TEST(DefaultJobs, AtLeastOne) {
+  EXPECT_GE(DefaultJobs(), 1);
+}
+
+}  // namespace
+}  // namespace orvchem::cli
