@@ -25,7 +25,7 @@ struct Item {
 };
 
 // Items 1..N; the work sleeps longer on some items so that later ones finish first.
-void Run(int Jobs, int N, std::vector<int>& Written, int ThrowAtWork = 0) {
+void RunItems(int Jobs, int N, std::vector<int>& Written, int ThrowAtWork = 0) {
   int Next = 0;
   RunOrdered<Item, int>(
       Jobs,
@@ -45,16 +45,16 @@ void Run(int Jobs, int N, std::vector<int>& Written, int ThrowAtWork = 0) {
       });
 }
 
-std::vector<int> Run(int Jobs, int N) {
+std::vector<int> RunItems(int Jobs, int N) {
   std::vector<int> Written;
-  Run(Jobs, N, Written);
+  RunItems(Jobs, N, Written);
   return Written;
 }
 
 TEST(RunOrdered, WritesInInputOrderForAnyNumberOfJobs) {
   for (const int Jobs : {1, 2, 3, 8}) {
-    EXPECT_EQ(Run(Jobs, 200), UpTo(200)) << Jobs << " jobs";
-    EXPECT_EQ(Run(Jobs, 0), UpTo(0)) << Jobs << " jobs";
+    EXPECT_EQ(RunItems(Jobs, 200), UpTo(200)) << Jobs << " jobs";
+    EXPECT_EQ(RunItems(Jobs, 0), UpTo(0)) << Jobs << " jobs";
   }
 }
 
@@ -63,7 +63,7 @@ TEST(RunOrdered, ErrorOfTheWorkComesInTurn) {
   for (const int Jobs : {1, 3}) {
     std::vector<int> Written;
     try {
-      Run(Jobs, 100, Written, 50);
+      RunItems(Jobs, 100, Written, 50);
       ADD_FAILURE() << "no error";
     } catch (const std::runtime_error& E) {
       EXPECT_STREQ(E.what(), "work");
@@ -77,16 +77,17 @@ TEST(RunOrdered, ErrorOfTheReadingComesAfterWhatWasRead) {
   for (const int Jobs : {1, 2}) {
     std::vector<int> Written;
     int Next = 0;
-    EXPECT_THROW(
-        RunOrdered<Item, int>(
-            Jobs,
-            [&](Item& I) {
-              I.Number = ++Next;
-              if (I.Number == 30) throw std::runtime_error("read");
-              return true;
-            },
-            [](Item&, int&) {}, [&](const Item& I, const int&) { Written.push_back(I.Number); }),
-        std::runtime_error);
+    const auto RunUntilTheError = [&] {
+      RunOrdered<Item, int>(
+          Jobs,
+          [&](Item& I) {
+            I.Number = ++Next;
+            if (I.Number == 30) throw std::runtime_error("read");
+            return true;
+          },
+          [](Item&, int&) {}, [&](const Item& I, const int&) { Written.push_back(I.Number); });
+    };
+    EXPECT_THROW(RunUntilTheError(), std::runtime_error);
     EXPECT_EQ(Written, UpTo(29)) << Jobs << " jobs";
   }
 }
