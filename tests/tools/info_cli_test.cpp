@@ -2,6 +2,7 @@
 // bytes for any number of jobs.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,12 +19,15 @@ using orvchem::test::CliRun;
 using orvchem::test::RunCli;
 
 // The sample unpacked once into the test's temporary folder as "nci5k.sdf", so that the
-// report names it the same on every machine.
+// report names it the same on every machine. Tests run as parallel processes: each writes its
+// own copy and renames it into place, so that none reads a half-written file.
 const std::string& SampleDir() {
   static const std::string Dir = [] {
     const std::string D = ::testing::TempDir() + "info_cli_sample";
     std::filesystem::create_directories(D);
-    std::ofstream(D + "/nci5k.sdf", std::ios::binary) << orvchem::test::SampleText();
+    const std::string Own = D + "/nci5k.sdf." + std::to_string(::getpid());
+    std::ofstream(Own, std::ios::binary) << orvchem::test::SampleText();
+    std::filesystem::rename(Own, D + "/nci5k.sdf");
     return D;
   }();
   return Dir;
