@@ -33,10 +33,18 @@ TCharClass ClassOf(char C) {
   return TCharClass::ccOther;
 }
 
-// Digits accumulate modulo 2^32 like the 32-bit integers they end up in; only the low byte
-// is ever stored, and a long run of digits must not overflow.
+// Digits accumulate up to the largest 32-bit integer and stay there: a long run of digits
+// must not overflow, nor wrap round to a small value that looks like a real one.
 void AddDigit(std::uint32_t& Value, char Digit) {
-  Value = Value * 10u + static_cast<std::uint32_t>(Digit - '0');
+  constexpr std::uint32_t Largest = 0x7FFFFFFF;
+  const std::uint32_t D = static_cast<std::uint32_t>(Digit - '0');
+  Value = (Value > (Largest - D) / 10u) ? Largest : Value * 10u + D;
+}
+
+// A mass or count must fit the byte it is stored in; a part whose value does not is not
+// read, so that 256C2 is not taken for a carbon of mass 0.
+bool FitsByte(std::int64_t Value) {
+  return Value >= 0 && Value <= 0xFF;
 }
 
 // Element symbols upper-cased once, for the case-blind lookup of formula text.
@@ -151,12 +159,24 @@ bool TMolForm::ScanNextFormPart(const std::string& Instring, int& index, int& At
   return true;
 }
 
+void TMolForm::NoteUnread(const std::string& Text, int Pos, bool TooLarge) {
+  // The part's first character that is not a separator, when there is one.
+  while (Pos <= static_cast<int>(Text.size()) &&
+         ClassOf(CharAt(Text, Pos)) == TCharClass::ccSeparator)
+    ++Pos;
+  // Nothing but separators left: the text was read to its end.
+  FUnreadFrom = Pos > static_cast<int>(Text.size()) ? 0 : Pos;
+  FUnreadTooLarge = FUnreadFrom != 0 && TooLarge;
+}
+
 void TMolForm::ScanMolFormula(const std::string& mform) {
   const int Len = static_cast<int>(mform.size());
   std::int64_t Multiplier = 1;
   int Pos = 1;
   bool PartRead = true;
   FBFLeng = 0;
+  FUnreadFrom = 0;
+  FUnreadTooLarge = false;
   while (PartRead && Pos <= Len) {
     const char C = mform[static_cast<std::size_t>(Pos - 1)];
     if (C == '(') {
@@ -172,15 +192,20 @@ void TMolForm::ScanMolFormula(const std::string& mform) {
       ++Pos;
       ScanDecimal(mform, Pos);
     } else {
+      const int PartStart = Pos;
       int AtNr = 0, AtWt = 0, AtNum = 0;
       PartRead = ScanNextFormPart(mform, Pos, AtNr, AtWt, AtNum);
-      // A part beyond the list's capacity ends reading, as an unreadable part does.
-      if (PartRead && FBFLeng == MaxFormEntries) PartRead = false;
+      const std::int64_t Count = static_cast<std::int64_t>(AtNum) * Multiplier;
+      // A part beyond the list's capacity, or one whose mass or count does not fit its
+      // byte, ends reading, as an unreadable part does.
+      const bool TooLarge = PartRead && (!FitsByte(AtWt) || !FitsByte(Count));
+      if (PartRead && (FBFLeng == MaxFormEntries || TooLarge)) PartRead = false;
+      if (!PartRead) NoteUnread(mform, PartStart, TooLarge);
       if (PartRead) {
         ++FBFLeng;
         FAtNum[FBFLeng] = LowByte(AtNr);
         FAtWgt[FBFLeng] = LowByte(AtWt);
-        FAtCnt[FBFLeng] = LowByte(static_cast<std::int64_t>(AtNum) * Multiplier);
+        FAtCnt[FBFLeng] = LowByte(Count);
       }
     }
   }
@@ -191,7 +216,19 @@ void TMolForm::ReadFromString(const std::string& Instring) {
   int Index = 1;
   int AtNr = 0, AtWt = 0, AtNum = 0;
   FBFLeng = 0;
-  while (FBFLeng < MaxFormEntries && ScanNextFormPart(Instring, Index, AtNr, AtWt, AtNum)) {
+  FUnreadFrom = 0;
+  FUnreadTooLarge = false;
+  for (;;) {
+    const int PartStart = Index;
+    if (FBFLeng == MaxFormEntries || !ScanNextFormPart(Instring, Index, AtNr, AtWt, AtNum)) {
+      // Running off the end of the text is reading it all.
+      if (PartStart <= static_cast<int>(Instring.size())) NoteUnread(Instring, PartStart, false);
+      break;
+    }
+    if (!FitsByte(AtWt) || !FitsByte(AtNum)) {
+      NoteUnread(Instring, PartStart, true);
+      break;
+    }
     if (AtNum > 0) {
       ++FBFLeng;
       FAtNum[FBFLeng] = LowByte(AtNr);
@@ -213,8 +250,17 @@ std::string TMolForm::ChemElem(int AtNo, int Mass, int Count, std::uint8_t Form)
 std::string TMolForm::AsString(int fmt) const {
   std::string Result;
   if (FBFLeng < 1 || FBFLeng > MaxFormEntries) return Result;
+  const auto Form = static_cast<std::uint8_t>(fmt);
+  int LastWritten = 0;
+  for (int i = 1; i <= FBFLeng; ++i)
+    if (!ChemElem(FAtNum[i], FAtWgt[i], FAtCnt[i], Form).empty()) LastWritten = i;
   for (int i = 1; i <= FBFLeng; ++i) {
-    Result += ChemElem(FAtNum[i], FAtWgt[i], FAtCnt[i], static_cast<std::uint8_t>(fmt));
+    Result += ChemElem(FAtNum[i], FAtWgt[i], FAtCnt[i], Form);
+    // With masses, an entry of one atom that another entry follows gets its count 1
+    // written: the next mass would otherwise read as its count (13C 16O2 as 16 carbons).
+    if (Form == 1 && FAtCnt[i] == 1 && i < LastWritten && FAtNum[i] >= 1 &&
+        FAtNum[i] <= kMaxAtomicNumber)
+      Result += '1';
     Result += ' ';
   }
   return Result;

@@ -44,6 +44,11 @@ class TMolForm : public TGraphicControl {
                         int& AtNum) const;
   void ScanMolFormula(const std::string& mform);     // with parenthesised groups
   void ReadFromString(const std::string& Instring);  // without groups
+  // Where the last of the two ended reading early: the 1-based position of the part it
+  // could not take (0 when it read to the end), and whether that part's mass or count
+  // did not fit its byte. For messages that name the place.
+  int UnreadFrom() const { return FUnreadFrom; }
+  bool UnreadValueTooLarge() const { return FUnreadTooLarge; }
   // Form 1 writes the mass before each symbol; any other form writes symbol and count only.
   std::string AsString(int fmt) const;
   std::string ChemElem(int AtNo, int Mass, int Count, std::uint8_t Form) const;
@@ -100,6 +105,11 @@ class TMolForm : public TGraphicControl {
   TAlignment Alignment() const { return FAlignment; }
   void SetAlignment(TAlignment Value);
 
+  // With AutoHeight (the default) every repaint sets the height from the font; without it
+  // the height stays as set, so that a height read from property text survives.
+  bool AutoHeight() const { return FAutoHeight; }
+  void SetAutoHeight(bool Value);
+
   // Repaints: invalidates when transparent (the parent must draw first), else paints at once.
   void ShowIt();
 
@@ -124,6 +134,10 @@ class TMolForm : public TGraphicControl {
   FormByteArray FAtWgt;
   FormByteArray FAtCnt;
   std::string FFormulStr;
+  int FUnreadFrom = 0;
+  bool FUnreadTooLarge = false;
+  // Records where reading stopped at the part that starts at Pos of Text.
+  void NoteUnread(const std::string& Text, int Pos, bool TooLarge);
 
   // The finder's search; FPermutCnt holds the next combination to test.
   double FMassBForm = 0.0;
@@ -141,6 +155,7 @@ class TMolForm : public TGraphicControl {
   bool FTransparent = false;
   bool FUseDeuterium = true;
   TAlignment FAlignment = taCenter;
+  bool FAutoHeight = true;
   std::unique_ptr<TMolFormPaintLog> FPaintLog;
 
   // Painting (molform_paint.cpp).

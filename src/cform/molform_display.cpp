@@ -7,18 +7,27 @@ namespace orvchem {
 
 namespace {
 
-const bool Registered = RegisterPublishedProperties<TMolForm, TGraphicControl>({
-    Published<TMolForm>("ColorBkg", &TMolForm::ColorBkg, &TMolForm::SetColorBkg),
-    Published<TMolForm>("ColorTxt", &TMolForm::ColorTxt, &TMolForm::SetColorTxt),
-    Published<TMolForm>("IsotopeVis", &TMolForm::IsotopeVis, &TMolForm::SetIsotopeVis,
-                        {"ivNone", "ivSpecial", "ivAlways"}),
-    Published<TMolForm>("MolFormula", &TMolForm::MolFormula, &TMolForm::SetMolFormula),
-    Published<TMolForm>("ShowAsText", &TMolForm::ShowAsText, &TMolForm::SetShowAsText),
-    Published<TMolForm>("Transparent", &TMolForm::Transparent, &TMolForm::SetTransparent),
-    Published<TMolForm>("UseDeuterium", &TMolForm::UseDeuterium, &TMolForm::SetUseDeuterium),
-    Published<TMolForm>("Alignment", &TMolForm::Alignment, &TMolForm::SetAlignment,
-                        {"taLeftJustify", "taRightJustify", "taCenter"}),
-});
+std::vector<TPublishedProperty> MolFormProperties() {
+  std::vector<TPublishedProperty> P = {
+      // First of its own: the other setters repaint, and a repaint with AutoHeight on would
+      // replace the height just read.
+      Published<TMolForm>("AutoHeight", &TMolForm::AutoHeight, &TMolForm::SetAutoHeight),
+      Published<TMolForm>("ColorBkg", &TMolForm::ColorBkg, &TMolForm::SetColorBkg),
+      Published<TMolForm>("ColorTxt", &TMolForm::ColorTxt, &TMolForm::SetColorTxt),
+      Published<TMolForm>("IsotopeVis", &TMolForm::IsotopeVis, &TMolForm::SetIsotopeVis,
+                          {"ivNone", "ivSpecial", "ivAlways"}),
+      Published<TMolForm>("MolFormula", &TMolForm::MolFormula, &TMolForm::SetMolFormula),
+      Published<TMolForm>("ShowAsText", &TMolForm::ShowAsText, &TMolForm::SetShowAsText),
+      Published<TMolForm>("Transparent", &TMolForm::Transparent, &TMolForm::SetTransparent),
+      Published<TMolForm>("UseDeuterium", &TMolForm::UseDeuterium, &TMolForm::SetUseDeuterium),
+      Published<TMolForm>("Alignment", &TMolForm::Alignment, &TMolForm::SetAlignment,
+                          {"taLeftJustify", "taRightJustify", "taCenter"}),
+  };
+  for (TPublishedProperty& Q : ControlHintAndFontProperties()) P.push_back(std::move(Q));
+  return P;
+}
+
+const bool Registered = RegisterPublishedProperties<TMolForm, TGraphicControl>(MolFormProperties());
 
 // Compares and stores; true when the value changed and the control must be redrawn.
 template <typename T>
@@ -116,6 +125,10 @@ void TMolForm::SetUseDeuterium(bool Value) {
 
 void TMolForm::SetAlignment(TAlignment Value) {
   if (Value <= taCenter && Store(FAlignment, Value)) ShowIt();
+}
+
+void TMolForm::SetAutoHeight(bool Value) {
+  if (Store(FAutoHeight, Value)) ShowIt();
 }
 
 void TMolForm::ShowIt() {

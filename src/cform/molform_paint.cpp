@@ -106,7 +106,7 @@ void TMolForm::Paint() {
   const int N = C->Font()->Size();
   C->Font()->SetSize(SmallFontSize(N));
   // The height follows the font: room for a superscript above and a subscript below.
-  SetHeight(2 * C->TextHeight("M"));
+  if (FAutoHeight) SetHeight(2 * C->TextHeight("M"));
   C->Font()->SetSize(N);
 
   TBitmap Image(Width(), Height());

@@ -11,18 +11,27 @@ using namespace chemgraph_detail;
 
 namespace {
 
-const bool Registered = RegisterPublishedProperties<TChemGraph, TGraphicControl>({
-    Published<TChemGraph>("ColorBkg", &TChemGraph::ColorBkg, &TChemGraph::SetColorBakG),
-    Published<TChemGraph>("ColorScheme", &TChemGraph::ColorScheme, &TChemGraph::SetColorScheme,
-                          {"csFixed", "csSystem"}),
-    Published<TChemGraph>("ColorStructure", &TChemGraph::ColorStructure, &TChemGraph::SetMolColor),
-    Published<TChemGraph>("DisplayMode", &TChemGraph::DisplayMode, &TChemGraph::SetDispMode,
-                          {"dmSkeleton", "dmHeteroOnly", "dmAllAtoms", "dmNumbers"}),
-    Published<TChemGraph>(
-        "FrameStyle", &TChemGraph::FrameStyle, &TChemGraph::SetFrameStyle,
-        {"fsNone", "fsSimple", "fsLowered", "fsRaised", "fsEmbossed", "fsEngraved", "fsInset"}),
-    Published<TChemGraph>("MaxBondLeng", &TChemGraph::MaxBondLeng, &TChemGraph::SetMaxbondleng),
-});
+std::vector<TPublishedProperty> ChemGraphProperties() {
+  std::vector<TPublishedProperty> P = {
+      Published<TChemGraph>("ColorBkg", &TChemGraph::ColorBkg, &TChemGraph::SetColorBakG),
+      Published<TChemGraph>("ColorScheme", &TChemGraph::ColorScheme, &TChemGraph::SetColorScheme,
+                            {"csFixed", "csSystem"}),
+      Published<TChemGraph>("ColorStructure", &TChemGraph::ColorStructure,
+                            &TChemGraph::SetMolColor),
+      Published<TChemGraph>("DisplayMode", &TChemGraph::DisplayMode, &TChemGraph::SetDispMode,
+                            {"dmSkeleton", "dmHeteroOnly", "dmAllAtoms", "dmNumbers"}),
+      Published<TChemGraph>(
+          "FrameStyle", &TChemGraph::FrameStyle, &TChemGraph::SetFrameStyle,
+          {"fsNone", "fsSimple", "fsLowered", "fsRaised", "fsEmbossed", "fsEngraved", "fsInset"}),
+      Published<TChemGraph>("MaxBondLeng", &TChemGraph::MaxBondLeng, &TChemGraph::SetMaxbondleng),
+      ControlAlignProperty(),
+  };
+  for (TPublishedProperty& Q : ControlHintAndFontProperties()) P.push_back(std::move(Q));
+  return P;
+}
+
+const bool Registered =
+    RegisterPublishedProperties<TChemGraph, TGraphicControl>(ChemGraphProperties());
 
 constexpr TColor GrayLine = 0x00808080;
 constexpr TColor WhiteLine = 0x00FFFFFF;

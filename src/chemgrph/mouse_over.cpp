@@ -15,6 +15,9 @@ namespace {
 
 // Atoms whose rings are candidates around a point.
 constexpr int NearAtoms = 6;
+// Where the nearest-atom search and the ring choice start: an atom 44,721 units or more
+// from the point (2.0e9 squared) is not near it, and such a point finds no ring.
+constexpr double FarAway = 2.0e9;
 
 // Summed city-block distance of a ring's atoms from (x, y): grows with the ring size, so
 // that a small ring wins over a large one round the same point.
@@ -59,11 +62,10 @@ void TChemGraph::MoveOverStruct(std::int32_t ClosestAtom, double Dist, TShiftSta
 }
 
 void TChemGraph::FindRingNextToCursor(float x, float y, RingType& Ring) {
-  // The nearest atoms by squared distance, nearest first. The list starts at the largest
-  // double so that an atom is taken however far the point lies from the molecule.
+  // The nearest atoms by squared distance, nearest first.
   std::array<double, NearAtoms> NearDist;
   std::array<std::int32_t, NearAtoms> NearAtom{};
-  NearDist.fill(uc_MaxDouble);
+  NearDist.fill(FarAway);
   for (int I = 1; I <= Structure->NAtoms(); ++I) {
     const double Dx = Structure->GetCoords(I, 1) - x;
     const double Dy = Structure->GetCoords(I, 2) - y;
@@ -88,8 +90,8 @@ void TChemGraph::FindRingNextToCursor(float x, float y, RingType& Ring) {
     Structure->FindShortestRings(static_cast<std::uint16_t>(AtIx), R);
     AddCandidates(R, C);
   }
-  int Chosen = 1;  // the nearest atom's own first ring, when no sum is finite
-  double Best = uc_MaxDouble;
+  int Chosen = 1;  // the nearest atom's own first ring, when no sum is below the start
+  double Best = FarAway;
   for (int Ix = 1; Ix <= C.NrOfRings; ++Ix) {
     const double S = CityBlockSum(*Structure, C.RList[Ix], x, y);
     if (S < Best) {

@@ -216,8 +216,9 @@ class TCTab : public TComponent {
   bool CalcMolecularFormula(TFormulaRec& BForm) const;
   double CalcChemMolWeight() const;
   // --- fragment codes and functional groups (fragments.cpp). Read only.
-  // Code of the atom and its neighbours; -1 for an element outside the fragment table (or
-  // an AtIx outside 1..NAtoms), -2 for more than four neighbours.
+  // Code of the atom and its neighbours; -1 for an element outside the fragment table,
+  // -2 for more than four neighbours. An AtIx outside 1..NAtoms reads as no element and no
+  // bonds: 15 ("RR").
   std::int32_t FragmentCode(int AtIx, int& NOuterBonds) const;
   int FragmentCount(FrgType FrgCode) const;
   // --- structure file readers and writers (mdl_reader.cpp, sd_reader.cpp, cleartext_reader.cpp,

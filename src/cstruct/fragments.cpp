@@ -237,8 +237,8 @@ const char* FrgTypeName(FrgType FrgCode) {
 
 std::int32_t TCTab::FragmentCode(int AtIx, int& NOuterBonds) const {
   NOuterBonds = 0;
-  // An index that names no atom has no element: the same answer as an unknown element.
-  if (!IsAtom(AtIx)) return -1;
+  // An index that names no atom reads as the safe accessors answer: no element, which the
+  // table lists as "RR", and no bonds.
   const int Self = FragmentIndex(GetAtNum(AtIx));
   if (Self == 0) return -1;
   const int N = GetNBonds(AtIx);

@@ -90,7 +90,7 @@ void TCTab::LinkFragment(TCTab* CtabSource) {
       AE.ConnTo[K] = static_cast<std::uint8_t>(Partner <= M ? Partner + N : 0);
       if (AE.ConnTo[K] == 0) AE.TypConn[K] = 0;
     }
-    PackConnections(AE);
+    // The connection list is kept as it stands, holes included.
     FAtomEntries[N + S] = AE;
   }
   FNumValidAtoms = N + M;
@@ -125,11 +125,8 @@ int TCTab::StripfromChains() {
       Deleted = true;
     }
   }
-  if (FNumValidAtoms == 1) {
-    // The slot is cleared as well, so that a later AddAtom starts from a clean record.
-    ClearCTElem(FAtomEntries[1]);
-    FNumValidAtoms = 0;
-  }
+  // A lone atom left at the end is dropped by the count alone; its slot stays as it is.
+  if (FNumValidAtoms == 1) FNumValidAtoms = 0;
   return FNumValidAtoms;
 }
 

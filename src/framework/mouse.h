@@ -11,6 +11,15 @@
 namespace orvchem {
 
 constexpr std::uint32_t WM_MOUSEMOVE = 0x0200;
+constexpr std::uint32_t WM_LBUTTONDOWN = 0x0201;
+constexpr std::uint32_t WM_LBUTTONUP = 0x0202;
+constexpr std::uint32_t WM_LBUTTONDBLCLK = 0x0203;
+constexpr std::uint32_t WM_RBUTTONDOWN = 0x0204;
+constexpr std::uint32_t WM_RBUTTONUP = 0x0205;
+constexpr std::uint32_t WM_RBUTTONDBLCLK = 0x0206;
+constexpr std::uint32_t WM_MBUTTONDOWN = 0x0207;
+constexpr std::uint32_t WM_MBUTTONUP = 0x0208;
+constexpr std::uint32_t WM_MBUTTONDBLCLK = 0x0209;
 
 // Key flags of a mouse message.
 constexpr std::int32_t MK_LBUTTON = 0x01;
@@ -57,6 +66,10 @@ constexpr std::int32_t MakeLParam(int X, int Y) {
                                    static_cast<std::uint32_t>(X & 0xFFFF));
 }
 
+enum TMouseButton : std::uint8_t { mbLeft, mbRight, mbMiddle };
+
 using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int X, int Y)>;
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int X, int Y)>;
 
 }  // namespace orvchem

@@ -72,6 +72,22 @@ const bool GraphicControlRegistered = RegisterPublishedProperties<TGraphicContro
 
 }  // namespace
 
+std::vector<TPublishedProperty> ControlHintAndFontProperties() {
+  // ShowHint comes before ParentShowHint: setting ShowHint ends following the parent, so
+  // the other order would read back ParentShowHint as False.
+  return {
+      Published<TControl>("ShowHint", &TControl::ShowHint, &TControl::SetShowHint),
+      Published<TControl>("ParentShowHint", &TControl::ParentShowHint,
+                          &TControl::SetParentShowHint),
+      Published<TControl>("ParentFont", &TControl::ParentFont, &TControl::SetParentFont),
+  };
+}
+
+TPublishedProperty ControlAlignProperty() {
+  return Published<TControl>("Align", &TControl::Align, &TControl::SetAlign,
+                             {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient"});
+}
+
 std::string PropertyText(long long Value) {
   return std::to_string(Value);
 }

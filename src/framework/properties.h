@@ -102,6 +102,12 @@ TPublishedProperty Published(std::string Name, GetF Get, SetF Set,
   return P;
 }
 
+// Properties of every control that a class publishes only where it chooses to:
+// ShowHint, ParentShowHint and ParentFont (in an order that reads back as written), and
+// Align.
+std::vector<TPublishedProperty> ControlHintAndFontProperties();
+TPublishedProperty ControlAlignProperty();
+
 // The published properties of a component, base class first.
 std::vector<const TPublishedProperty*> PublishedProperties(TComponent* Component);
 

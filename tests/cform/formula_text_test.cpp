@@ -90,11 +90,16 @@ TEST(ScanNextFormPart, IndexOutsideTheTextReadsNothing) {
   }
 }
 
-TEST(ScanNextFormPart, LongDigitRunsKeepTheLowBitsWithoutOverflow) {
-  // 99999999999 = 0x17'4876'E7FF: the entry keeps the low byte, 0xFF.
-  EXPECT_EQ(Parsed("C99999999999"), std::vector<Entry>({{6, 12, 255}}));
-  EXPECT_EQ(Parsed("99999999999C"), std::vector<Entry>({{6, 255, 1}}));
-  EXPECT_EQ(Parsed("C300"), std::vector<Entry>({{6, 12, 44}}));
+TEST(ScanNextFormPart, LongDigitRunsStopAtTheLargestIntegerWithoutOverflow) {
+  TMolForm F(nullptr);
+  int Index = 1, AtNr = 0, AtWt = 0, AtNum = 0;
+  EXPECT_TRUE(F.ScanNextFormPart("99999999999C99999999999", Index, AtNr, AtWt, AtNum));
+  EXPECT_EQ(AtWt, INT_MAX);
+  EXPECT_EQ(AtNum, INT_MAX);
+  // Such values do not fit an entry's byte, so the formula ends before them.
+  EXPECT_EQ(Parsed("C99999999999"), std::vector<Entry>());
+  EXPECT_EQ(Parsed("H1 99999999999C"), std::vector<Entry>({{1, 1, 1}}));
+  EXPECT_EQ(Parsed("C300"), std::vector<Entry>());
 }
 
 struct TextCase {
@@ -123,7 +128,7 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"((C1)2H1)3", {{6, 12, 2}, {1, 1, 1}}},
                       TextCase{"(C1", {{6, 12, 1}}},                // unclosed: factor 1
                       TextCase{"C1)2H2", {{6, 12, 1}, {1, 1, 2}}},  // digits after ")" skipped
-                      TextCase{"(C2)200", {{6, 12, 144}}}));        // 400 keeps its low byte
+                      TextCase{"(C2)200", {}}));  // 400 does not fit a byte: reading ends
 
 TEST(MolFormula, GroupWithoutDigitsTakesWhatScanDecimalGives) {
   const std::string Text = "(C2)";
@@ -171,7 +176,7 @@ TEST(AsString, WritesBothFormsEachEntryFollowedByABlank) {
   };
   for (const Case& C : {Case{"H2O", "1H2 16O ", "H2 O "}, Case{"D2O", "2D2 16O ", "D2 O "},
                         Case{"13C6 H12", "13C6 1H12 ", "C6 H12 "},
-                        Case{"2H1 1H1 U", "2D 1H 238U ", "D H U "}, Case{"Xx", "", ""}}) {
+                        Case{"2H1 1H1 U", "2D1 1H1 238U ", "D H U "}, Case{"Xx", "", ""}}) {
     TMolForm F(nullptr);
     F.SetMolFormula(C.Text);
     EXPECT_EQ(F.AsString(1), C.WithMasses) << C.Text;
@@ -189,16 +194,51 @@ TEST(AsString, BothFormsReadBack) {
   }
 }
 
-// The text syntax reads digits after a symbol and a blank as its count, so an entry of one
-// atom followed by a mass does not read back from the form with masses; the plain form
-// has no masses to keep.
-TEST(AsString, FormsThatDoNotReadBack) {
+// The text syntax reads digits after a symbol and a blank as its count, so the form with
+// masses writes the count 1 of an entry that another entry follows; the plain form has no
+// masses to keep.
+TEST(AsString, OneAtomEntriesReadBackFromTheFormWithMasses) {
+  struct Case {
+    std::string Text, WithMasses;
+  };
+  for (const Case& C :
+       {Case{"C1O2", "12C1 16O2 "}, Case{"13C1 16O2", "13C1 16O2 "},
+        Case{"1H1 C3 140Ce", "1H1 12C3 140Ce "}, Case{"O1 H2 O1", "16O1 1H2 16O "}}) {
+    TMolForm F(nullptr);
+    F.SetMolFormula(C.Text);
+    EXPECT_EQ(F.AsString(1), C.WithMasses) << C.Text;
+    const std::vector<Entry> Before = Entries(F);
+    // Written and read again, the text stays the same: it no longer drifts.
+    F.SetMolFormula(F.AsString(1));
+    EXPECT_EQ(Entries(F), Before) << C.Text;
+    EXPECT_EQ(F.AsString(1), C.WithMasses) << C.Text;
+  }
   TMolForm F(nullptr);
   F.SetMolFormula("C1O2");
-  EXPECT_EQ(F.AsString(1), "12C 16O2 ");
-  EXPECT_EQ(Parsed(F.AsString(1)), std::vector<Entry>({{6, 12, 16}, {8, 16, 2}}));
+  F.SetAtCnt(2, 0);  // an entry that is not written needs no count before it
+  EXPECT_EQ(F.AsString(1), "12C  ");
   F.SetMolFormula("13C1");
   EXPECT_EQ(Parsed(F.AsString(0)), std::vector<Entry>({{6, 12, 1}}));
+}
+
+// A mass or count of more than one byte ends reading at that part instead of wrapping
+// round (256C2 was read as carbon of mass 0, written 0C2 and read back as mass 12).
+TEST(FormulaText, ValuesBeyondAByteEndReading) {
+  struct Case {
+    std::string Text;
+    std::vector<Entry> Expected;
+  };
+  for (const Case& C : {Case{"256C2", {}}, Case{"H2 256C2 O", {{1, 1, 2}}},
+                        Case{"255C2", {{6, 255, 2}}}, Case{"C255 H256", {{6, 12, 255}}},
+                        Case{"4294967296C2", {}}, Case{"C99999999999999999999", {}},
+                        Case{"(C2)128 H", {}}, Case{"(C2)127 H", {{6, 12, 254}, {1, 1, 1}}}}) {
+    EXPECT_EQ(Parsed(C.Text), C.Expected) << C.Text;
+    TMolForm F(nullptr);
+    F.ReadFromString(C.Text);
+    if (C.Text[0] != '(') {
+      EXPECT_EQ(Entries(F), C.Expected) << C.Text;
+    }
+  }
 }
 
 TEST(AsString, EntriesWithoutAtomsOrElementGiveOnlyTheirBlank) {
@@ -245,6 +285,27 @@ TEST(FormulaRecAsString, WritesWhatAControlHoldingTheRecordWrites) {
   TFormulaRec TooLong;
   TooLong.FLeng = MaxFormEntries + 1;
   EXPECT_EQ(FormulaRecAsString(TooLong, 0), "");
+}
+
+TEST(FormulaText, UnreadFromNamesWhereReadingStopped) {
+  struct Case {
+    std::string Text;
+    int Position;
+    bool TooLarge;
+  };
+  for (const Case& C :
+       {Case{"H2O", 0, false}, Case{"1H2 16O ", 0, false}, Case{"H2 256C2 O", 4, true},
+        Case{"H2, C300", 5, true}, Case{"C6 Xx2", 4, false}, Case{"CH4", 1, false},
+        Case{"", 0, false}, Case{"Si(C1H3)4", 0, false}, Case{"(C2)200", 2, true}}) {
+    TMolForm F(nullptr);
+    F.SetMolFormula(C.Text);
+    EXPECT_EQ(F.UnreadFrom(), C.Position) << C.Text;
+    EXPECT_EQ(F.UnreadValueTooLarge(), C.TooLarge) << C.Text;
+    if (C.Text.find('(') != std::string::npos) continue;
+    F.ReadFromString(C.Text);
+    EXPECT_EQ(F.UnreadFrom(), C.Position) << C.Text;
+    EXPECT_EQ(F.UnreadValueTooLarge(), C.TooLarge) << C.Text;
+  }
 }
 
 struct CompareCase {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "cform/molform.h"
+#include "framework/mouse_recorder.h"
 #include "framework/properties.h"
 
 namespace orvchem {
@@ -170,6 +171,62 @@ TEST(MolFormDisplay, PublishedPropertiesRoundTrip) {
     EXPECT_NE(Text.find(Line), std::string::npos) << Line << "\n" << Text;
   EXPECT_TRUE(ReadComponentProperties(&D, Text));
   EXPECT_EQ(WriteComponentProperties(&D), Text);
+}
+
+TEST(MolFormDisplay, StandardMouseEventsAndHints) {
+  TMolForm F(nullptr);
+  MouseRecorder R;
+  R.Attach(&F);
+  F.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(3, 4));
+  F.Perform(WM_LBUTTONUP, 0, MakeLParam(3, 4));
+  EXPECT_EQ(R.Events, (std::vector<std::string>{"down left+Left 3,4", "up left 3,4", "click"}));
+  const std::string Defaults = WriteComponentProperties(&F);
+  for (const char* Line : {"ShowHint = False", "ParentShowHint = True", "ParentFont = True"})
+    EXPECT_NE(Defaults.find(Line), std::string::npos) << Line << "\n" << Defaults;
+  EXPECT_EQ(Defaults.find("Align ="), std::string::npos);  // not published here
+  F.SetShowHint(true);
+  TMolForm D(nullptr);
+  EXPECT_TRUE(ReadComponentProperties(&D, WriteComponentProperties(&F)));
+  EXPECT_TRUE(D.ShowHint());
+  EXPECT_FALSE(D.ParentShowHint());
+}
+
+// The repaint sets the height from the font, so a height in property text did not survive
+// (Height = 101 read back as 28). The written text now says why (AutoHeight = True), and
+// with AutoHeight off the height stays.
+TEST(MolFormDisplay, HeightFromPropertyTextSurvivesWithoutAutoHeight) {
+  TMolForm F(nullptr);
+  EXPECT_TRUE(ReadComponentProperties(&F, "Height = 101\nMolFormula = 'H2O'\n"));
+  EXPECT_EQ(F.Height(), 28);
+  EXPECT_NE(WriteComponentProperties(&F).find("AutoHeight = True"), std::string::npos);
+
+  TMolForm G(nullptr), Copy(nullptr);
+  EXPECT_TRUE(ReadComponentProperties(&G, "Height = 101\nAutoHeight = False\nMolFormula = 'H2O'"));
+  G.Repaint();
+  EXPECT_EQ(G.Height(), 101);
+  EXPECT_EQ(G.Image()->Height(), 101);
+  const std::string Text = WriteComponentProperties(&G);
+  EXPECT_TRUE(ReadComponentProperties(&Copy, Text));
+  Copy.Repaint();
+  EXPECT_EQ(Copy.Height(), 101);
+  EXPECT_EQ(WriteComponentProperties(&Copy), Text);
+}
+
+// Three property lines once made the control allocate more than 2 GB of bitmaps. Sizes
+// are now cut, so a repaint stays within 5 x MaxControlExtent x MaxControlExtent pixels.
+TEST(MolFormDisplay, HugeFontAndWidthAreCutToTheControlLimits) {
+  TMolForm F(nullptr);
+  F.SetKeepPaintLog(true);
+  EXPECT_TRUE(ReadComponentProperties(
+      &F, "Font.Size = 20000\nWidth = 30000\nMolFormula = '12C6 1H12 16O6 '\n"));
+  EXPECT_EQ(F.Font()->Size(), MaxControlFontSize);
+  EXPECT_EQ(F.Width(), MaxControlExtent);
+  EXPECT_LE(F.Height(), MaxControlExtent);
+  EXPECT_GT(F.Height(), 28);
+  F.Font()->SetSize(-100000);
+  EXPECT_EQ(F.Font()->Size(), -MaxControlFontSize);
+  F.SetBounds(0, 0, -4, 1 << 30);
+  EXPECT_EQ(F.Width(), 0);
 }
 
 }  // namespace

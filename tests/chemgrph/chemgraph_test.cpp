@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "chemgrph/probe.h"
+#include "framework/mouse_recorder.h"
 #include "framework/properties.h"
 
 namespace orvchem {
@@ -181,6 +182,38 @@ TEST(ChemGraph, PublishedPropertiesRoundTripThroughTheirSetters) {
   EXPECT_EQ(G.DisplayMode(), dmNumbers);
   EXPECT_EQ(G.ColorScheme(), csSystem);
   EXPECT_EQ(G.PaintCount(), 2);
+}
+
+TEST(ChemGraph, StandardMouseEventsBesideTheMoveOverStructEvent) {
+  TChemGraph G(nullptr);
+  MouseRecorder R;
+  R.Attach(&G);
+  int Moves = 0, OverStruct = 0;
+  G.OnMouseMove = [&Moves](TObject*, TShiftState, int, int) { ++Moves; };
+  G.SetOnMoveOverStruct(
+      [&OverStruct](TObject*, std::int32_t, double, TShiftState, double, double) { ++OverStruct; });
+  G.Perform(WM_MOUSEMOVE, 0, MakeLParam(30, 40));
+  G.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(30, 40));
+  G.Perform(WM_LBUTTONUP, 0, MakeLParam(30, 40));
+  G.Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MakeLParam(30, 40));
+  EXPECT_EQ(Moves, 1);
+  EXPECT_EQ(OverStruct, 1);
+  EXPECT_EQ(R.Events, (std::vector<std::string>{"down left+Left 30,40", "up left 30,40", "click",
+                                                "down left+Left+Double 30,40", "dblclick"}));
+}
+
+TEST(ChemGraph, PublishesAlignHintsAndParentFont) {
+  TChemGraph Form(nullptr), G(nullptr);
+  Form.SetBounds(0, 0, 640, 480);
+  EXPECT_TRUE(ReadComponentProperties(&G, "Align = alClient\nShowHint = True\n"));
+  G.SetParent(&Form);
+  EXPECT_EQ(G.Width(), 640);
+  EXPECT_EQ(G.Height(), 480);
+  EXPECT_TRUE(G.ShowHint());
+  const std::string Text = WriteComponentProperties(&G);
+  for (const char* Line :
+       {"Align = alClient", "ShowHint = True", "ParentShowHint = False", "ParentFont = True"})
+    EXPECT_NE(Text.find(Line), std::string::npos) << Line << "\n" << Text;
 }
 
 }  // namespace

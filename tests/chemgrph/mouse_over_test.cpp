@@ -215,15 +215,18 @@ TEST(FindRingNextToCursor, EmptyTableAndIsolatedAtomGiveNoRing) {
   EXPECT_EQ(Ring.RingSize, 0);
 }
 
-// Rescaled coordinates reach 32767: a point at the far corner lies more than 2e9 squared
-// units from every atom, and the nearest atom must still be found.
-TEST(FindRingNextToCursor, FarPointStillFindsTheNearestRing) {
+// The search for the nearest atoms starts at 2.0e9 squared units: a point 44,721 units or
+// more from every atom (rescaled coordinates reach 32767) finds no ring, a nearer one does.
+TEST(FindRingNextToCursor, PointsBeyondTheSearchStartFindNoRing) {
   TMouseProbe G(nullptr);
   Coords XY;
   for (const auto& P : NaphthaleneXY) XY.push_back({32000 + 100 * P[0], 32000 + 100 * P[1], 0});
   ASSERT_TRUE(BuildCTab(*G.Structure, test::Naphthalene, XY));
   RingType Ring;
+  Ring.RingSize = 9;
   G.FindRingNextToCursor(0, 0, Ring);
+  EXPECT_EQ(Ring.RingSize, 0);
+  G.FindRingNextToCursor(10000, 10000, Ring);
   EXPECT_THAT(RingAtoms(Ring), UnorderedElementsAreArray(RingA));
   for (int I = 1; I <= G.Structure->NAtoms(); ++I) EXPECT_EQ(G.Structure->GetAtFlag(I), 0);
 }

@@ -130,5 +130,21 @@ TEST_F(ClearTextReaderTest, CtabgLayout) {
   EXPECT_EQ(Tab.GetCoords(1, 3), 0.0f);
 }
 
+// Kept on purpose: an empty name line reads as an empty name. Skipping its first character
+// as for other name lines would take the line end, read the next line as the name and the
+// body from the wrong place.
+TEST_F(ClearTextReaderTest, EmptyNameLineReadsAsEmptyName) {
+  ASSERT_TRUE(Contab("/CONTAB 5 2\n\n" + Ethene));
+  EXPECT_EQ(Tab.StrucName(), "");
+  EXPECT_EQ(Tab.NAtoms(), 2);
+  EXPECT_EQ(Tab.CheckConnect(1, 2), 2);
+  ASSERT_TRUE(
+      Ctabg("/CTABG 3 2\n\n6 12 0 0 0.5 1 2 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0\n"
+            "8 16 0 -1 1.5 1\n1 0 0 0 0 0 0 0 1 0 0 0 0 0 0 0\n"));
+  EXPECT_EQ(Tab.StrucName(), "");
+  EXPECT_EQ(Tab.NAtoms(), 2);
+  EXPECT_EQ(Tab.GetCharge(2), -1);
+}
+
 }  // namespace
 }  // namespace orvchem

@@ -180,8 +180,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Ten neighbours: more than the eight values held, still only an error.
         CodeCase{"TenNeighbours", "C C C C C C C C C C C",
                  "1-2 1-3 1-4 1-5 1-6 1-7 1-8 1-9 1-10 1-11", 1, -2, 0, "ERROR"},
-        CodeCase{"OutOfRange", "C", "", 2, -1, 0, "ERROR"},
-        CodeCase{"Zero", "C", "", 0, -1, 0, "ERROR"}),
+        // An index that names no atom reads as the safe accessors answer: no element
+        // ("RR", index 15) and no bonds.
+        CodeCase{"OutOfRange", "C", "", 2, 15, 0, "RR"}, CodeCase{"Zero", "C", "", 0, 15, 0, "RR"}),
     [](const auto& Info) { return std::string(Info.param.Name); });
 
 TEST(FragmentStr, WritesSymbolsAndBondCharacters) {
@@ -192,6 +193,24 @@ TEST(FragmentStr, WritesSymbolsAndBondCharacters) {
   EXPECT_EQ(FragmentStr(0), "");
   EXPECT_EQ(FragmentStr(13667), "C2O1C");
   EXPECT_EQ(FragmentStr(4 + ((4 * 14 + 3) << 4)), "N3I");
+}
+
+// Kept on purpose: a nitro group is a nitrogen with three connections and either two
+// oxygens joined by double bonds, whatever its charge, or one double-bonded and one
+// single-bonded oxygen while the nitrogen carries +1.
+TEST(FragmentCount, NitroReadingKeptOnPurpose) {
+  struct Case {
+    const char* Atoms;
+    const char* Bonds;
+    int Expected;
+  };
+  for (const Case& C : {Case{"C N+ O O", "1-2 2=3 2=4", 1}, Case{"C N O O", "1-2 2=3 2=4", 1},
+                        Case{"C N+ O O-", "1-2 2=3 2-4", 1}, Case{"C N O O-", "1-2 2=3 2-4", 0},
+                        Case{"C N+ O- O-", "1-2 2-3 2-4", 0}}) {
+    TCTab Tab(nullptr);
+    ASSERT_TRUE(test::BuildCTab(Tab, C.Atoms, C.Bonds));
+    EXPECT_EQ(Tab.FragmentCount(NO2), C.Expected) << C.Atoms << " " << C.Bonds;
+  }
 }
 
 }  // namespace

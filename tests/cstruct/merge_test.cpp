@@ -211,6 +211,20 @@ TEST(LinkFragment, EntriesNamingNoFragmentAtomAreDropped) {
   EXPECT_THAT(Conns(Tab, 5), ElementsAre(P{4, 1}));
 }
 
+TEST(LinkFragment, CopiesConnectionListsWithTheirHoles) {
+  TCTab Tab(nullptr);
+  ASSERT_TRUE(test::BuildCTab(Tab, test::Propane));
+  TCTab Fragment(nullptr);
+  ASSERT_TRUE(test::BuildCTab(Fragment, "O C N", "1-2 1-3"));
+  Fragment.SetConnTo(1, 1, 0);  // a hole before the bond to atom 3
+  Fragment.SetTypConn(1, 1, 0);
+  Tab.LinkFragment(&Fragment);
+  EXPECT_EQ(Tab.GetConnTo(4, 1), 0);
+  EXPECT_EQ(Tab.GetTypConn(4, 1), 0);
+  EXPECT_EQ(Tab.GetConnTo(4, 2), 6);
+  EXPECT_EQ(Tab.GetTypConn(4, 2), 1);
+}
+
 TEST(MakeSymmetricConnections, CompletesOneSidedBondsLowerIndexWins) {
   TCTab Tab(nullptr);
   ASSERT_TRUE(test::BuildCTab(Tab, "C C C", ""));
@@ -256,16 +270,18 @@ TEST(StripfromChains, KeepsRingSystems) {
   }
 }
 
-TEST(StripfromChains, DroppedLoneAtomLeavesAClearSlot) {
+// Only the count drops the lone atom left at the end; its slot keeps what it held.
+TEST(StripfromChains, DroppedLoneAtomLeavesItsSlotAsItIs) {
   TCTab Tab(nullptr);
-  ASSERT_TRUE(test::BuildCTab(Tab, "C C", "1-2"));
+  ASSERT_TRUE(test::BuildCTab(Tab, "N C", "1-2"));
   Tab.EnterConn(1, 50, 1);  // entries naming no atom keep it from being an end atom
   Tab.EnterConn(1, 51, 1);
   EXPECT_EQ(Tab.StripfromChains(), 0);
-  CTElem O{};
-  O.AtNum = 8;
-  ASSERT_TRUE(Tab.AddAtom(O));
-  EXPECT_EQ(Tab.GetNBonds(1), 0);
+  EXPECT_EQ(Tab.NAtoms(), 0);
+  Tab.SetNAtoms(1);
+  EXPECT_EQ(Tab.GetAtNum(1), 7);
+  EXPECT_EQ(Tab.GetConnTo(1, 1), 50);
+  EXPECT_EQ(Tab.GetConnTo(1, 2), 51);
 }
 
 TEST(FindNextEndAtom, FirstAtomWithOneBondFromTheIndex) {

@@ -97,5 +97,78 @@ TEST(GraphicControl, FontChangeInvalidates) {
   EXPECT_EQ(S.InvalidateCount(), Before + 1);
 }
 
+TEST(ControlParent, ParentFontFollowsUntilTheFontIsSetDirectly) {
+  TGraphicControl Parent(nullptr), Child(nullptr);
+  Parent.Font()->SetSize(15);
+  EXPECT_TRUE(Child.ParentFont());
+  Child.SetParent(&Parent);
+  EXPECT_EQ(Child.Font()->Size(), 15);
+  Parent.Font()->SetName("Courier New");
+  EXPECT_EQ(Child.Font()->Name(), "Courier New");
+  EXPECT_TRUE(Child.ParentFont());
+  Child.Font()->SetSize(9);
+  EXPECT_FALSE(Child.ParentFont());
+  Parent.Font()->SetSize(20);
+  EXPECT_EQ(Child.Font()->Size(), 9);
+  Child.SetParentFont(true);
+  EXPECT_EQ(Child.Font()->Size(), 20);
+}
+
+TEST(ControlParent, ShowHintFollowsTheParentUntilSetDirectly) {
+  TGraphicControl Parent(nullptr), Child(nullptr), Orphan(nullptr);
+  Parent.SetShowHint(true);
+  Child.SetParent(&Parent);
+  EXPECT_TRUE(Child.ShowHint());
+  Parent.SetShowHint(false);
+  EXPECT_FALSE(Child.ShowHint());
+  Child.SetShowHint(true);
+  EXPECT_FALSE(Child.ParentShowHint());
+  Parent.SetShowHint(true);
+  Parent.SetShowHint(false);
+  EXPECT_TRUE(Child.ShowHint());
+  Child.SetHint("benzene");
+  EXPECT_EQ(Child.Hint(), "benzene");
+  EXPECT_FALSE(Orphan.ShowHint());  // no parent: off by default
+}
+
+TEST(ControlParent, AlignedChildrenShareTheParentsArea) {
+  TGraphicControl Parent(nullptr), Top(nullptr), Left(nullptr), Client(nullptr);
+  Parent.SetBounds(0, 0, 200, 100);
+  Top.SetHeight(20);
+  Left.SetWidth(30);
+  for (TGraphicControl* C : {&Client, &Left, &Top}) C->SetParent(&Parent);
+  Client.SetAlign(alClient);
+  Left.SetAlign(alLeft);
+  Top.SetAlign(alTop);
+  EXPECT_EQ((TRect{Top.Left(), Top.Top(), Top.Width(), Top.Height()}), (TRect{0, 0, 200, 20}));
+  EXPECT_EQ((TRect{Left.Left(), Left.Top(), Left.Width(), Left.Height()}), (TRect{0, 20, 30, 80}));
+  EXPECT_EQ((TRect{Client.Left(), Client.Top(), Client.Width(), Client.Height()}),
+            (TRect{30, 20, 170, 80}));
+  Parent.SetBounds(0, 0, 300, 150);  // the aligned children follow a resize
+  EXPECT_EQ(Client.Width(), 270);
+  EXPECT_EQ(Client.Height(), 130);
+  Client.SetAlign(alNone);
+  Parent.SetBounds(0, 0, 100, 100);
+  EXPECT_EQ(Client.Width(), 270);
+}
+
+TEST(ControlParent, FreeingEitherSideLeavesNoDanglingLink) {
+  TGraphicControl Parent(nullptr);
+  {
+    TGraphicControl Child(nullptr);
+    Child.SetParent(&Parent);
+    EXPECT_EQ(Parent.ControlCount(), 1);
+  }
+  EXPECT_EQ(Parent.ControlCount(), 0);
+  TGraphicControl Orphan(nullptr);
+  {
+    TGraphicControl Short(nullptr);
+    Orphan.SetParent(&Short);
+  }
+  EXPECT_EQ(Orphan.Parent(), nullptr);
+  Orphan.SetParent(&Orphan);  // no control lies inside itself
+  EXPECT_EQ(Orphan.Parent(), nullptr);
+}
+
 }  // namespace
 }  // namespace orvchem

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/control.h"
+#include "framework/mouse_recorder.h"
 
 namespace orvchem {
 namespace {
@@ -83,6 +84,56 @@ TEST(MouseMove, OverriddenHandlerRunsAndCanCallTheInheritedOne) {
   EXPECT_EQ(T.Calls, (std::vector<std::string>{"handler", "MouseMove"}));
   EXPECT_EQ(Fired, 1);
   EXPECT_EQ(T.Perform(WM_MOUSEMOVE, 0, 0), 7);
+}
+
+TEST(MouseButtons, MessagesFireDownUpClickInTheHostsOrder) {
+  TGraphicControl C(nullptr);
+  C.SetBounds(0, 0, 50, 40);
+  MouseRecorder R;
+  R.Attach(&C);
+  // A double click: press, release, the double-click message in place of the second
+  // press, release.
+  C.Perform(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MakeLParam(10, 12));
+  C.Perform(WM_LBUTTONUP, MK_SHIFT, MakeLParam(11, 12));
+  C.Perform(WM_LBUTTONDBLCLK, MK_LBUTTON, MakeLParam(11, 13));
+  C.Perform(WM_LBUTTONUP, 0, MakeLParam(11, 13));
+  EXPECT_EQ(R.Events,
+            (std::vector<std::string>{"down left+Shift+Left 10,12", "up left+Shift 11,12", "click",
+                                      "down left+Left+Double 11,13", "dblclick", "up left 11,13"}));
+}
+
+TEST(MouseButtons, ClickNeedsTheLeftButtonToGoDownAndUpOnTheControl) {
+  TGraphicControl C(nullptr);
+  C.SetBounds(0, 0, 50, 40);
+  MouseRecorder R;
+  R.Attach(&C);
+  C.Perform(WM_LBUTTONDOWN, MK_LBUTTON, MakeLParam(5, 5));
+  C.Perform(WM_LBUTTONUP, 0, MakeLParam(50, 5));  // released outside: no click
+  C.Perform(WM_LBUTTONUP, 0, MakeLParam(5, 5));   // no press before it: no click
+  C.Perform(WM_RBUTTONDOWN, MK_RBUTTON | MK_CONTROL, MakeLParam(-1, 3));
+  C.Perform(WM_RBUTTONUP, MK_CONTROL, MakeLParam(-1, 3));
+  C.Perform(WM_MBUTTONDBLCLK, MK_MBUTTON, MakeLParam(2, 2));  // only the left one double-clicks
+  EXPECT_EQ(R.Events, (std::vector<std::string>{"down left+Left 5,5", "up left 50,5", "up left 5,5",
+                                                "down right+Ctrl+Right -1,3", "up right+Ctrl -1,3",
+                                                "down middle+Middle+Double 2,2"}));
+}
+
+TEST(MouseButtons, RightButtonUpPopsUpTheMenu) {
+  TGraphicControl C(nullptr);
+  C.SetBounds(0, 0, 50, 40);
+  TPopupMenu Menu(nullptr);
+  std::vector<std::string> Order;
+  C.OnMouseUp = [&Order](TObject*, TMouseButton, TShiftState, int, int) { Order.push_back("up"); };
+  Menu.OnPopup = [&Order](TObject*) { Order.push_back("popup"); };
+  C.SetPopupMenu(&Menu);
+  C.Perform(WM_LBUTTONUP, 0, MakeLParam(3, 4));
+  C.Perform(WM_RBUTTONUP, 0, MakeLParam(7, 8));
+  EXPECT_EQ(Order, (std::vector<std::string>{"up", "up", "popup"}));
+  EXPECT_EQ(Menu.PopupComponent(), &C);
+  EXPECT_EQ(Menu.PopupPoint(), (TPoint{7, 8}));
+  Menu.SetAutoPopup(false);
+  C.Perform(WM_RBUTTONUP, 0, MakeLParam(7, 8));
+  EXPECT_EQ(Order.size(), 4u);
 }
 
 }  // namespace

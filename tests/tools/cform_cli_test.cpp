@@ -326,6 +326,14 @@ TEST(FindFormulaCli, FindsTheOwnFormulasOfSampleRecords) {
   }
 }
 
+// 256C2 was read as carbon of mass 0 (the byte wrapped) and printed as 0C2.
+TEST(FormulaCli, MassOrCountBeyondAByteIsAnError) {
+  for (const char* Args : {"formula 256C2", "formula 'H2 C300'", "formula H2O --compare '(C2)200'",
+                           "formula 256C2 -o /dev/null"})
+    EXPECT_EQ(RunCli(Args).Status, 1) << Args;
+  EXPECT_EQ(RunCli("formula 255C2 'C255'").Status, 0);
+}
+
 TEST(FindFormulaCli, BadArgumentsExitWithTwo) {
   for (const char* Args :
        {"findformula --mass abc --high C10", "findformula --mass 46 --high CH4",

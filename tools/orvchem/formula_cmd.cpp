@@ -256,7 +256,21 @@ int DrawFormulaImage(const FormulaOptions& O) {
   return WriteOutput(O.Output, Form.Image()->SaveToPNG());
 }
 
+// A mass or count beyond an entry's byte is an error that names its place, not a formula
+// that silently ends before it.
+int CheckValuesFit(const std::string& Text) {
+  TMolForm Form(nullptr);
+  Form.SetVisible(false);
+  Form.SetMolFormula(Text);
+  if (!Form.UnreadValueTooLarge()) return kExitOk;
+  return Fail("formula \"" + Text + "\": position " + std::to_string(Form.UnreadFrom()) +
+              ": a mass or count above 255 does not fit an entry");
+}
+
 int RunFormula(const FormulaOptions& Options) {
+  for (const std::string& Text : Options.Texts)
+    if (const int Status = CheckValuesFit(Text); Status != kExitOk) return Status;
+  if (const int Status = CheckValuesFit(Options.Compare); Status != kExitOk) return Status;
   if (!Options.Output.empty()) {
     const int Status = DrawFormulaImage(Options);
     if (Status != kExitOk) return Status;

@@ -1,0 +1,201 @@
+// Structure file readers: every table a reader accepts has its bonds on both atoms with a
+// real bond type, and written and read back it is the same table.
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "cstruct/structfile.h"
+#include "framework/errors.h"
+#include "targets.h"
+
+namespace orvchem::fuzz {
+
+namespace {
+
+// Element, mass and charge of every atom, then every bond as "a-b:type" from both ends,
+// sorted; two tables with the same description hold the same molecule.
+std::string Describe(const TCTab& T) {
+  std::ostringstream S;
+  std::vector<std::string> Bonds;
+  for (int A = 1; A <= T.NAtoms(); ++A) {
+    S << int(T.GetAtNum(A)) << '/' << int(T.GetAtWeight(A)) << '/' << int(T.GetCharge(A)) << ' ';
+    for (int C = 1; C <= MaxConns; ++C)
+      if (T.GetConnTo(A, C) != 0)
+        Bonds.push_back(std::to_string(A) + '-' + std::to_string(T.GetConnTo(A, C)) + ':' +
+                        std::to_string(T.GetTypConn(A, C)));
+  }
+  std::sort(Bonds.begin(), Bonds.end());
+  for (const std::string& B : Bonds) S << B << ' ';
+  return S.str();
+}
+
+// Every listed neighbour is an atom of the table, listed once, with a type 1 to 4, and
+// lists this atom back with the same type.
+std::string CheckBonds(const TCTab& T) {
+  for (int A = 1; A <= T.NAtoms(); ++A) {
+    std::set<int> Seen;
+    for (int C = 1; C <= MaxConns; ++C) {
+      const int B = T.GetConnTo(A, C);
+      if (B == 0) continue;
+      const int Type = T.GetTypConn(A, C);
+      const std::string Bond = "bond " + std::to_string(A) + "-" + std::to_string(B);
+      if (B > T.NAtoms() || B == A) return Bond + " names no other atom of the table";
+      if (Type < 1 || Type > 4) return Bond + " has type " + std::to_string(Type);
+      if (!Seen.insert(B).second) return Bond + " is listed twice";
+      if (T.CheckConnect(B, A) != Type) return Bond + " is not on both atoms with one type";
+    }
+  }
+  return {};
+}
+
+// Reads Text with Reader into a fresh table; false when the reader refused it or the
+// file raised an input/output error.
+template <typename TReader>
+bool ReadInto(TCTab& T, std::string Text, TReader Reader) {
+  TextFile F = TextFile::FromString(std::move(Text));
+  try {
+    return Reader(T, F);
+  } catch (const EInOutError&) {
+    return false;
+  }
+}
+
+bool ReadMolfile(TCTab& T, TextFile& F) {
+  return T.ReadFromMDLMolFile(F);
+}
+bool ReadCTabFile(TCTab& T, TextFile& F) {
+  return T.ReadFromMDLCTabFile(F);
+}
+bool ReadContab(TCTab& T, TextFile& F) {
+  return T.ReadFromClearTextFile(F);
+}
+bool ReadCtabg(TCTab& T, TextFile& F) {
+  return T.ReadFromClearTextFileCTABG(F);
+}
+
+// A table the reader accepted: sound bonds, and the molfile and CONTAB writers' texts
+// read back as the same table (unless a writer says its layout could not carry it).
+std::string CheckAccepted(const TCTab& T, const std::string& What) {
+  if (std::string P = CheckBonds(T); !P.empty()) return What + ": " + P;
+  const std::string Before = Describe(T);
+  {
+    TextFile Out = TextFile::InMemory();
+    if (T.WriteToMDLMolFile(Out, "fz", "orvfuzz", 0, "")) {
+      TCTab Back(nullptr);
+      if (!ReadInto(Back, Out.Text(), ReadMolfile))
+        return What + ": the molfile written does not read back\n" + Out.Text();
+      if (Describe(Back) != Before)
+        return What + ": the molfile written reads back as another table\n" + Out.Text();
+    }
+  }
+  TextFile Out = TextFile::InMemory();
+  if (T.WriteToClearTextFile(Out)) {
+    TCTab Back(nullptr);
+    if (!ReadInto(Back, Out.Text(), ReadContab))
+      return What + ": the CONTAB table written does not read back\n" + Out.Text();
+    if (Describe(Back) != Before)
+      return What + ": the CONTAB table written reads back as another table\n" + Out.Text();
+  }
+  return {};
+}
+
+// Lines of the text, the last one counted also without its line end.
+int LineCount(std::string_view Data) {
+  const auto Ends = std::count(Data.begin(), Data.end(), '\n');
+  return static_cast<int>(Ends) + (Data.empty() || Data.back() == '\n' ? 0 : 1);
+}
+
+// HeaderLines: the lines before the atom block; a text with fewer atom lines than its
+// table has atoms was cut short and must not be accepted.
+template <typename TReader>
+std::string ReadAndCheck(std::string_view Data, TReader Reader, const std::string& What,
+                         int HeaderLines = -1) {
+  TCTab T(nullptr);
+  if (!ReadInto(T, std::string(Data), Reader)) return {};
+  if (HeaderLines >= 0 && LineCount(Data) < HeaderLines + T.NAtoms())
+    return What + ": a text cut inside its atom block was accepted";
+  return CheckAccepted(T, What);
+}
+
+}  // namespace
+
+std::string FuzzMolfile(std::string_view Data) {
+  if (std::string P = ReadAndCheck(Data, ReadMolfile, "molfile", 4); !P.empty()) return P;
+  return ReadAndCheck(Data, ReadCTabFile, "MDL connection table", 1);
+}
+
+std::string FuzzSDFile(std::string_view Data) {
+  TextFile F = TextFile::FromString(std::string(Data));
+  TCTab T(nullptr);
+  TProps Props{};
+  try {
+    // Each call reads one record; a bound on the calls keeps a reader that stops
+    // advancing from running for ever.
+    for (int Record = 1; Record <= 1000 && !F.Eof(); ++Record) {
+      if (!T.ReadFromMDLSDFile(F, Props)) continue;
+      if (std::string P = CheckAccepted(T, "SD record " + std::to_string(Record)); !P.empty())
+        return P;
+    }
+  } catch (const EInOutError&) {
+  }
+  return {};
+}
+
+std::string FuzzContab(std::string_view Data) {
+  return ReadAndCheck(Data, ReadContab, "CONTAB table");
+}
+
+std::string FuzzCtabg(std::string_view Data) {
+  return ReadAndCheck(Data, ReadCtabg, "CTABG table");
+}
+
+// Whatever a CONTAB text leaves in the table, accepted or not, the MolConnX listing of it
+// is consistent: the neighbours of the ATOM lines are exactly the BOND lines, and the
+// header counts them.
+std::string FuzzMolConnX(std::string_view Data) {
+  TCTab T(nullptr);
+  ReadInto(T, std::string(Data), ReadContab);
+  TextFile Out = TextFile::InMemory();
+  try {
+    T.WriteToMolConnXFile(1, Out);
+  } catch (const EInOutError&) {
+    return {};
+  }
+  std::istringstream Lines(Out.Text());
+  std::string Line;
+  int HeaderAtoms = -1, HeaderBonds = -1, Atoms = 0;
+  std::set<std::pair<int, int>> FromAtoms, FromBonds;
+  int BondLines = 0;
+  while (std::getline(Lines, Line)) {
+    std::istringstream L(Line);
+    std::string Kind;
+    L >> Kind;
+    if (Kind == "MOLCONNX") {
+      int Id = 0;
+      L >> Id >> HeaderAtoms >> HeaderBonds;
+    } else if (Kind == "ATOM") {
+      int Index = 0, Mass = 0, Charge = 0, Nb = 0;
+      std::string Symbol;
+      L >> Index >> Symbol >> Mass >> Charge;
+      ++Atoms;
+      while (L >> Nb) FromAtoms.insert({std::min(Index, Nb), std::max(Index, Nb)});
+    } else if (Kind == "BOND") {
+      int A = 0, B = 0, Type = 0;
+      L >> A >> B >> Type;
+      ++BondLines;
+      if (Type < 1 || Type > 4) return "MolConnX BOND line with type " + std::to_string(Type);
+      FromBonds.insert({std::min(A, B), std::max(A, B)});
+    }
+  }
+  if (HeaderAtoms != Atoms) return "MolConnX header counts another number of atoms\n" + Out.Text();
+  if (HeaderBonds != BondLines || BondLines != static_cast<int>(FromBonds.size()))
+    return "MolConnX header counts another number of bonds\n" + Out.Text();
+  if (FromAtoms != FromBonds)
+    return "MolConnX ATOM lines name neighbours that the BOND lines do not\n" + Out.Text();
+  return {};
+}
+
+}  // namespace orvchem::fuzz

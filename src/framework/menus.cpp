@@ -1,0 +1,10 @@
+#include "framework/menus.h"
+
+namespace orvchem {
+
+void TPopupMenu::Popup(int X, int Y) {
+  FPopupPoint = {X, Y};
+  if (OnPopup) OnPopup(this);
+}
+
+}  // namespace orvchem
