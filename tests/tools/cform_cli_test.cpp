@@ -331,6 +331,8 @@ TEST(FormulaCli, MassOrCountBeyondAByteIsAnError) {
   for (const char* Args : {"formula 256C2", "formula 'H2 C300'", "formula H2O --compare '(C2)200'",
                            "formula 256C2 -o /dev/null"})
     EXPECT_EQ(RunCli(Args).Status, 1) << Args;
+  const CliRun R = RunCli("formula 'H2 C300'");
+  EXPECT_NE(R.Err.find("position 4: a mass or count above 255"), std::string::npos) << R.Err;
   EXPECT_EQ(RunCli("formula 255C2 'C255'").Status, 0);
 }
 
