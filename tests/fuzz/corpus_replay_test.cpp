@@ -26,7 +26,6 @@ const std::set<std::string> AwaitingReaderMend = {
     "molfile/bond_type_blank_entered_as_empty_slot.mol",
     "molfile/bond_type_minus_one_stored_as_255.mol",
     "molfile/record_cut_inside_atom_block.mol",
-    "sdfile/record_ends_inside_bond_block.sdf",
     "contab/bond_types_differ_on_the_two_atoms.txt",
     "molconnx/dangling_neighbours.txt",
 };
