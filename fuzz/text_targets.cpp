@@ -52,7 +52,12 @@ std::string FuzzFormulaText(std::string_view Data) {
   Back.SetMolFormula(WithMasses);
   if (Written(Back) != Entries)
     return "'" + Text + "' written as '" + WithMasses + "' reads back as other entries";
-  if (Back.AsString(1) != WithMasses) return "'" + WithMasses + "' is written again differently";
+  // Entries without atoms leave only their blank, so the first rewrite may be shorter;
+  // from then on the text stays as it is.
+  THiddenForm Third;
+  Third.SetMolFormula(Back.AsString(1));
+  if (Third.AsString(1) != Back.AsString(1))
+    return "'" + Back.AsString(1) + "' is written again differently";
   Again.ReadFromString(WithMasses);
   if (Written(Again) != Entries)
     return "'" + WithMasses + "' reads back as other entries without groups";
