@@ -19,6 +19,8 @@ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=
 nice -n 19 cmake --build build-fuzz -j2 --target "${Targets[@]/#/fuzz_}" >/dev/null
 export ASAN_OPTIONS=detect_leaks=1:allocator_may_return_null=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+# Fontconfig keeps its configuration for the life of the process.
+export LSAN_OPTIONS=suppressions=$PWD/fuzz/lsan.supp
 mkdir -p build-fuzz/logs
 Status=0
 for T in "${Targets[@]}"; do
