@@ -78,10 +78,16 @@ std::string FormulaRecAsString(const TFormulaRec& Formula, int fmt) {
   std::string Result;
   if (Formula.FLeng < 1 || Formula.FLeng > MaxFormEntries) return Result;
   const bool WithMass = static_cast<std::uint8_t>(fmt) == 1;  // the form is a byte
+  const auto Written = [&](int i) {
+    return Formula.AtNum[i] >= 1 && Formula.AtNum[i] <= kMaxAtomicNumber && Formula.AtCnt[i] >= 1;
+  };
+  int LastWritten = 0;
+  for (int i = 1; i <= Formula.FLeng; ++i)
+    if (Written(i)) LastWritten = i;
   for (int i = 1; i <= Formula.FLeng; ++i) {
-    const int AtNo = Formula.AtNum[i];
-    const int Count = Formula.AtCnt[i];
-    if (AtNo >= 1 && AtNo <= kMaxAtomicNumber && Count >= 1) {
+    if (Written(i)) {
+      const int AtNo = Formula.AtNum[i];
+      const int Count = Formula.AtCnt[i];
       const int Mass = Formula.AtWgt[i];
       if (WithMass) Result += std::to_string(Mass);
       if (AtNo == 1 && Mass == 2)
@@ -89,6 +95,9 @@ std::string FormulaRecAsString(const TFormulaRec& Formula, int fmt) {
       else
         Result += CElemSymb(AtNo);
       if (Count > 1) Result += std::to_string(Count);
+      // With masses, an entry of one atom that another entry follows gets its count 1
+      // written: the next mass would otherwise read as its count (13C 16O2 as 16 carbons).
+      if (WithMass && Count == 1 && i < LastWritten) Result += '1';
     }
     Result += ' ';
   }
@@ -248,22 +257,15 @@ std::string TMolForm::ChemElem(int AtNo, int Mass, int Count, std::uint8_t Form)
 }
 
 std::string TMolForm::AsString(int fmt) const {
-  std::string Result;
-  if (FBFLeng < 1 || FBFLeng > MaxFormEntries) return Result;
-  const auto Form = static_cast<std::uint8_t>(fmt);
-  int LastWritten = 0;
-  for (int i = 1; i <= FBFLeng; ++i)
-    if (!ChemElem(FAtNum[i], FAtWgt[i], FAtCnt[i], Form).empty()) LastWritten = i;
-  for (int i = 1; i <= FBFLeng; ++i) {
-    Result += ChemElem(FAtNum[i], FAtWgt[i], FAtCnt[i], Form);
-    // With masses, an entry of one atom that another entry follows gets its count 1
-    // written: the next mass would otherwise read as its count (13C 16O2 as 16 carbons).
-    if (Form == 1 && FAtCnt[i] == 1 && i < LastWritten && FAtNum[i] >= 1 &&
-        FAtNum[i] <= kMaxAtomicNumber)
-      Result += '1';
-    Result += ' ';
-  }
-  return Result;
+  TFormulaRec Rec;
+  Rec.FLeng = FBFLeng;
+  if (FBFLeng >= 1 && FBFLeng <= MaxFormEntries)
+    for (int i = 1; i <= FBFLeng; ++i) {
+      Rec.AtNum[i] = FAtNum[i];
+      Rec.AtWgt[i] = FAtWgt[i];
+      Rec.AtCnt[i] = FAtCnt[i];
+    }
+  return FormulaRecAsString(Rec, fmt);
 }
 
 int TMolForm::CompareTo(const TMolForm* OtherFormula) const {
