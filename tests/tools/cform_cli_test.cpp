@@ -39,7 +39,7 @@ TEST(FormulaCli, ReadsConventionalNotationByDefault) {
   EXPECT_EQ(Json[3]["charge"], -3);
   const double Mono = Json[3]["monoisotopic_mass"];
   EXPECT_NEAR(Json[3]["mz"].get<double>(), (Mono + 3 * orvchem::ElectronMass) / 3, 1e-12);
-  EXPECT_EQ(Json[4]["with_masses"], "13C 1H4 ");
+  EXPECT_EQ(Json[4]["with_masses"], "13C1 1H4 ");  // reads back as written
   EXPECT_NEAR(Json[4]["monoisotopic_mass"].get<double>(), 13.00335484 + 4 * 1.007825032, 1e-9);
   EXPECT_DOUBLE_EQ(Json[1]["rdbe"].get<double>(), 2.0);
 
@@ -63,7 +63,10 @@ TEST(FormulaCli, TextNotReadWholeFailsNamingThePosition) {
     EXPECT_NE(R.Err.find(C.Message), std::string::npos) << R.Err;
     EXPECT_EQ(R.Out, "") << R.Out;  // nothing printed before the failure
   }
-  EXPECT_EQ(RunCli("formula --component-syntax 'C99999999999'").Status, 0);
+  // The component syntax stops at a count that does not fit an entry; the CLI says where.
+  const CliRun Component = RunCli("formula --component-syntax 'C99999999999'");
+  EXPECT_EQ(Component.Status, 1);
+  EXPECT_NE(Component.Err.find("a mass or count above 255"), std::string::npos) << Component.Err;
 }
 
 // Every isotopologue of C2H6O summed atom by atom, centroided the same way, ionised once.
@@ -120,7 +123,7 @@ TEST(FormulaCli, JsonForEachFormula) {
   ASSERT_EQ(R.Status, 0);
   const auto Json = nlohmann::json::parse(R.Out);
   ASSERT_EQ(Json.size(), 2u);
-  EXPECT_EQ(Json[0]["with_masses"], "28Si 12C4 1H12 ");
+  EXPECT_EQ(Json[0]["with_masses"], "28Si1 12C4 1H12 ");
   EXPECT_EQ(Json[0]["entries"][2]["count"], 12);
   EXPECT_EQ(Json[0]["comparison"]["result"], "contains");
   EXPECT_EQ(Json[1]["entries"].size(), 0u);  // "CH4" reads as no element
@@ -328,12 +331,18 @@ TEST(FindFormulaCli, FindsTheOwnFormulasOfSampleRecords) {
 
 // 256C2 was read as carbon of mass 0 (the byte wrapped) and printed as 0C2.
 TEST(FormulaCli, MassOrCountBeyondAByteIsAnError) {
-  for (const char* Args : {"formula 256C2", "formula 'H2 C300'", "formula H2O --compare '(C2)200'",
-                           "formula 256C2 -o /dev/null"})
+  for (const char* Args :
+       {"formula --component-syntax 256C2", "formula --component-syntax 'H2 C300'",
+        "formula --component-syntax H2O --compare '(C2)200'",
+        "formula --component-syntax 256C2 -o /dev/null", "formula 256C2", "formula H2C300",
+        "formula 256C2 -o /dev/null"})
     EXPECT_EQ(RunCli(Args).Status, 1) << Args;
-  const CliRun R = RunCli("formula 'H2 C300'");
+  const CliRun R = RunCli("formula --component-syntax 'H2 C300'");
   EXPECT_NE(R.Err.find("position 4: a mass or count above 255"), std::string::npos) << R.Err;
-  EXPECT_EQ(RunCli("formula 255C2 'C255'").Status, 0);
+  // 255 still fits; the conventional syntax knows no carbon of mass 255, the component syntax
+  // takes any mass.
+  EXPECT_EQ(RunCli("formula --component-syntax 255C2 'C255'").Status, 0);
+  EXPECT_EQ(RunCli("formula C255").Status, 0);
 }
 
 TEST(FindFormulaCli, BadArgumentsExitWithTwo) {

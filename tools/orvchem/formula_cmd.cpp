@@ -86,11 +86,17 @@ struct ReadFormula {
   std::int32_t Charge = 0;
 };
 
-// False, with a message naming the position, when conventional text is not read whole.
+// False, with a message naming the position, when conventional text is not read whole or
+// a mass or count does not fit an entry (the component syntax would silently stop there).
 bool ReadText(const std::string& Text, bool ComponentSyntax, ReadFormula& Out,
               std::string& Problem) {
   Out.Form->SetMolFormula(Text);
   if (ComponentSyntax) {
+    if (Out.Form->UnreadValueTooLarge()) {
+      Problem = "formula \"" + Text + "\": position " + std::to_string(Out.Form->UnreadFrom()) +
+                ": a mass or count above 255 does not fit an entry";
+      return false;
+    }
     Out.Record = RecordOf(*Out.Form);
     return true;
   }
@@ -234,12 +240,10 @@ int DrawFormulaImage(const FormulaOptions& O) {
   Form.SetAlignment(Aligns.at(O.Align));
   Form.SetShowAsText(O.AsText);
   Form.SetMolFormula(O.Texts.front());
-  if (!O.ComponentSyntax) {
-    ReadFormula F;
-    std::string Problem;
-    if (!ReadText(O.Texts.front(), false, F, Problem)) return Fail(Problem);
-    LoadRecord(Form, F.Record);
-  }
+  ReadFormula F;
+  std::string Problem;
+  if (!ReadText(O.Texts.front(), O.ComponentSyntax, F, Problem)) return Fail(Problem);
+  if (!O.ComponentSyntax) LoadRecord(Form, F.Record);
   if (Form.GetNumAtoms() == 0 && !O.AsText)
     return Fail("formula \"" + O.Texts.front() + "\": no entries could be read; nothing drawn");
   Form.SetTransparent(O.Transparent);
@@ -256,21 +260,7 @@ int DrawFormulaImage(const FormulaOptions& O) {
   return WriteOutput(O.Output, Form.Image()->SaveToPNG());
 }
 
-// A mass or count beyond an entry's byte is an error that names its place, not a formula
-// that silently ends before it.
-int CheckValuesFit(const std::string& Text) {
-  TMolForm Form(nullptr);
-  Form.SetVisible(false);
-  Form.SetMolFormula(Text);
-  if (!Form.UnreadValueTooLarge()) return kExitOk;
-  return Fail("formula \"" + Text + "\": position " + std::to_string(Form.UnreadFrom()) +
-              ": a mass or count above 255 does not fit an entry");
-}
-
 int RunFormula(const FormulaOptions& Options) {
-  for (const std::string& Text : Options.Texts)
-    if (const int Status = CheckValuesFit(Text); Status != kExitOk) return Status;
-  if (const int Status = CheckValuesFit(Options.Compare); Status != kExitOk) return Status;
   if (!Options.Output.empty()) {
     const int Status = DrawFormulaImage(Options);
     if (Status != kExitOk) return Status;
