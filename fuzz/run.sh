@@ -6,13 +6,17 @@
 # breaks a property or the sanitizers is saved as build-fuzz/findings/<target>/crash-*.
 # Allocation budget: no single allocation above 512 MB and at most 2 GB resident.
 #   fuzz/run.sh [SECONDS] [TARGET...]
+# ORV_FUZZ_RUNS=N ends a target after N executions if that comes first; ORV_FUZZ_NICE sets
+# the priority (default 19, the lowest).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 Seconds="${1:-60}"
 shift || true
 Targets=("$@")
+Runs="${ORV_FUZZ_RUNS:--1}"
+Nice="${ORV_FUZZ_NICE:-19}"
 if [ ${#Targets[@]} -eq 0 ]; then
-  Targets=(molfile sdfile contab ctabg molconnx formula cas namedecompress textfile properties png)
+  Targets=(molfile sdfile contab ctabg molconnx records formula cas namedecompress textfile properties png)
 fi
 cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
   -DORV_FUZZ=ON -DORV_SANITIZE=ON -DORV_TESTS=OFF -DORV_BENCH=OFF >/dev/null
@@ -26,8 +30,8 @@ Status=0
 for T in "${Targets[@]}"; do
   mkdir -p "build-fuzz/corpus/$T" "build-fuzz/findings/$T"
   Log="build-fuzz/logs/$T.log"
-  nice -n 19 "build-fuzz/fuzz/fuzz_$T" "build-fuzz/corpus/$T" "fuzz/corpus/$T" \
-    -max_total_time="$Seconds" -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 \
+  nice -n "$Nice" "build-fuzz/fuzz/fuzz_$T" "build-fuzz/corpus/$T" "fuzz/corpus/$T" \
+    -max_total_time="$Seconds" -runs="$Runs" -rss_limit_mb=2048 -malloc_limit_mb=512 -timeout=10 \
     -max_len=8192 -print_final_stats=1 -artifact_prefix="build-fuzz/findings/$T/" \
     >"$Log" 2>&1 || { Status=1; echo "$T: FINDING, see $Log"; }
   # The last progress line: executions, coverage and features.

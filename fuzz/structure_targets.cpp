@@ -1,12 +1,18 @@
 // Structure file readers: every table a reader accepts has its bonds on both atoms with a
 // real bond type, and written and read back it is the same table.
 
+#include <sys/mman.h>
+#include <unistd.h>
+#include <zlib.h>
+
 #include <algorithm>
+#include <limits>
 #include <map>
 #include <set>
 #include <sstream>
 #include <utility>
 
+#include "cstruct/record_reader.h"
 #include "cstruct/structfile.h"
 #include "framework/errors.h"
 #include "targets.h"
@@ -120,6 +126,69 @@ std::string ReadAndCheck(std::string_view Data, TReader Reader, const std::strin
   return CheckAccepted(T, What);
 }
 
+// The gzip member holding Data.
+std::string Gzip(std::string_view Data) {
+  z_stream Z{};
+  deflateInit2(&Z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+  std::string Out(deflateBound(&Z, static_cast<uLong>(Data.size())) + 32, '\0');
+  Z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(Data.data()));
+  Z.avail_in = static_cast<uInt>(Data.size());
+  Z.next_out = reinterpret_cast<Bytef*>(Out.data());
+  Z.avail_out = static_cast<uInt>(Out.size());
+  deflate(&Z, Z_FINISH);
+  Out.resize(Z.total_out);
+  deflateEnd(&Z);
+  return Out;
+}
+
+// Every record the reader yields from Bytes (through a descriptor of its own), read from a
+// text of Lines lines, one line each: number, first line, result, error and its line,
+// the table when loaded, the data items; then the input's error. Accepted tables are
+// checked on the way; a problem ends the text with "PROBLEM: ...".
+std::string ReadRecords(std::string_view Bytes, int Lines) {
+  const int Fd = memfd_create("orvfuzz", MFD_CLOEXEC);
+  if (Fd < 0) return {};
+  for (std::size_t Done = 0; Done < Bytes.size();) {
+    const ssize_t W = write(Fd, Bytes.data() + Done, Bytes.size() - Done);
+    if (W <= 0) break;
+    Done += static_cast<std::size_t>(W);
+  }
+  lseek(Fd, 0, SEEK_SET);
+  std::ostringstream S;
+  TRecordReader Reader;
+  if (Reader.OpenDescriptor(Fd, "fuzz")) {
+    TCTab T(nullptr);
+    TRecordInfo R;
+    int Expected = 1;
+    while (Reader.Next(T, R)) {
+      S << R.Number << ' ' << R.FirstLine << ' ' << R.Ok << R.Loaded << ' ' << R.Error << '@'
+        << R.ErrorLine << ' ';
+      if (R.Number != Expected++) {
+        S << "PROBLEM: record numbers do not follow each other";
+        break;
+      }
+      if (R.Ok && R.Loaded) {
+        // A record cut inside its atom block is never accepted; no record holds more atom
+        // lines than the whole input has lines.
+        if (Lines < T.NAtoms()) {
+          S << "PROBLEM: record " << R.Number << " has more atoms than the input has lines";
+          break;
+        }
+        if (std::string P = CheckAccepted(T, "record " + std::to_string(R.Number)); !P.empty()) {
+          S << "PROBLEM: " << P;
+          break;
+        }
+        S << Describe(T);
+      }
+      for (const auto& [Key, Value] : R.Items) S << '<' << Key << '=' << Value << '>';
+      S << '\n';
+    }
+    S << "input: " << Reader.InputError();
+  }
+  close(Fd);
+  return S.str();
+}
+
 }  // namespace
 
 std::string FuzzMolfile(std::string_view Data) {
@@ -195,6 +264,20 @@ std::string FuzzMolConnX(std::string_view Data) {
     return "MolConnX header counts another number of bonds\n" + Out.Text();
   if (FromAtoms != FromBonds)
     return "MolConnX ATOM lines name neighbours that the BOND lines do not\n" + Out.Text();
+  return {};
+}
+
+// The record reader over any bytes: accepted tables are sound and read back, and the same
+// bytes compressed with gzip give the same records (unless they are gzip already).
+std::string FuzzRecordReader(std::string_view Data) {
+  const bool IsGzip = Data.size() >= 2 && static_cast<unsigned char>(Data[0]) == 0x1f &&
+                      static_cast<unsigned char>(Data[1]) == 0x8b;
+  // The lines of gzip input are not known without unpacking it: no bound then.
+  const int Lines = IsGzip ? std::numeric_limits<int>::max() : LineCount(Data);
+  const std::string Plain = ReadRecords(Data, Lines);
+  if (const auto At = Plain.find("PROBLEM: "); At != std::string::npos) return Plain.substr(At);
+  if (!IsGzip && ReadRecords(Gzip(Data), Lines) != Plain)
+    return "the gzip-compressed input gives other records than the plain one";
   return {};
 }
 

@@ -9,6 +9,7 @@ const std::vector<TFuzzTarget>& FuzzTargets() {
       {"contab", FuzzContab},
       {"ctabg", FuzzCtabg},
       {"molconnx", FuzzMolConnX},
+      {"records", FuzzRecordReader},
       {"formula", FuzzFormulaText},
       {"cas", FuzzCASText},
       {"namedecompress", FuzzNameDecompression},

@@ -27,6 +27,7 @@ std::string FuzzSDFile(std::string_view Data);
 std::string FuzzContab(std::string_view Data);
 std::string FuzzCtabg(std::string_view Data);
 std::string FuzzMolConnX(std::string_view Data);
+std::string FuzzRecordReader(std::string_view Data);
 // Texts (text_targets.cpp).
 std::string FuzzFormulaText(std::string_view Data);
 std::string FuzzCASText(std::string_view Data);

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -19,16 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 const fs::path FuzzDir = ORV_FUZZ_DIR;
-
-// Findings whose mend lies in the structure file readers: replayed, and reported as
-// skipped while they still fail.
-const std::set<std::string> AwaitingReaderMend = {
-    "molfile/bond_type_blank_entered_as_empty_slot.mol",
-    "molfile/bond_type_minus_one_stored_as_255.mol",
-    "molfile/record_cut_inside_atom_block.mol",
-    "contab/bond_types_differ_on_the_two_atoms.txt",
-    "molconnx/dangling_neighbours.txt",
-};
 
 std::string ReadBytes(const fs::path& P) {
   std::ifstream In(P, std::ios::binary);
@@ -61,9 +50,7 @@ TEST_P(FuzzReplay, EverySeedKeepsItsProperties) {
 
 TEST_P(FuzzReplay, EveryPastFindingKeepsItsProperties) {
   for (const std::string& File : FilesOf("findings", GetParam()))
-    if (!AwaitingReaderMend.contains(File)) {
-      EXPECT_EQ(Replay("findings", File), "") << File;
-    }
+    EXPECT_EQ(Replay("findings", File), "") << File;
 }
 
 std::vector<std::string> TargetNames() {
@@ -79,16 +66,6 @@ TEST(FuzzReplayFolders, EveryFolderNamesATarget) {
   for (const char* Kind : {"corpus", "findings"})
     for (const auto& E : fs::directory_iterator(FuzzDir / Kind))
       EXPECT_NE(fuzz::FindFuzzTarget(E.path().filename().string()), nullptr) << E.path();
-  for (const std::string& File : AwaitingReaderMend)
-    EXPECT_TRUE(fs::is_regular_file(FuzzDir / "findings" / File)) << File;
-}
-
-TEST(FuzzReplayFolders, FindingsAwaitingTheReadersMend) {
-  std::string Failing;
-  for (const std::string& File : AwaitingReaderMend)
-    if (const std::string P = Replay("findings", File); !P.empty())
-      Failing += File + ": " + P + "\n";
-  if (!Failing.empty()) GTEST_SKIP() << "still failing until the readers are mended:\n" << Failing;
 }
 
 }  // namespace
