@@ -10,33 +10,6 @@
 
 namespace orvchem::chemgraph_detail {
 
-// What structure files say beyond the classic record (isotope mass numbers, R-group
-// numbers, bond stereo), as the picture style reads it; 0 from a table without it.
-template <typename Tab>
-int MassNumberOf(const Tab& T, int AtIx) {
-  if constexpr (requires { T.GetMassNumber(AtIx); })
-    return T.GetMassNumber(AtIx);
-  else
-    return 0;
-}
-template <typename Tab>
-int RGroupOf(const Tab& T, int AtIx) {
-  if constexpr (requires { T.GetRGroup(AtIx); })
-    return T.GetRGroup(AtIx);
-  else
-    return 0;
-}
-// The stereo kind of the bond in place ConnIx of AtIx (0 none, 1 wedge, 3 either double,
-// 4 either, 6 hash) and whether AtIx is its narrow end.
-template <typename Tab>
-int BondStereoOf(const Tab& T, int AtIx, int ConnIx, bool& StartsHere) {
-  StartsHere = false;
-  if constexpr (requires { T.GetBondStereo(AtIx, ConnIx, &StartsHere); })
-    return static_cast<int>(T.GetBondStereo(AtIx, ConnIx, &StartsHere));
-  else
-    return 0;
-}
-
 // The one sans face of the picture style, in every output.
 inline constexpr const char* PictureFont = "Liberation Sans";
 

@@ -60,7 +60,7 @@ int PictureFontSize(double BondPixels) {
 
 bool PictureLabelled(const TCTab& Tab, int AtIx, TCGDispMode Mode) {
   const bool Special = Tab.GetNBonds(AtIx) == 0 || Tab.GetCharge(AtIx) != 0 ||
-                       Tab.GetAtNum(AtIx) == 0 || MassNumberOf(Tab, AtIx) != 0;
+                       Tab.GetAtNum(AtIx) == 0 || Tab.GetMassNumber(AtIx) != 0;
   switch (Mode) {
     case dmSkeleton:
       return Special;
@@ -90,7 +90,7 @@ TAtomLabel LayoutPictureLabel(const TCTab& Tab, int AtIx, TCGDispMode Mode, int 
   } else {
     const CTElem AE = Tab.GetAtomEntries(AtIx);
     if (AE.AtNum == 0) {
-      const int Group = RGroupOf(Tab, AtIx);
+      const int Group = Tab.GetRGroup(AtIx);
       Symbol = Group > 0 ? "R" + std::to_string(Group) : "R";
     } else {
       Symbol = CElemSymb(AE.AtNum);
@@ -99,7 +99,7 @@ TAtomLabel LayoutPictureLabel(const TCTab& Tab, int AtIx, TCGDispMode Mode, int 
       Hydrogens = HydrogensOf(Classic, Symbol.size());
     }
     Charge = ChargeText(AE.Charge);
-    if (MassNumberOf(Tab, AtIx) != 0) Mass = std::to_string(MassNumberOf(Tab, AtIx));
+    if (Tab.GetMassNumber(AtIx) != 0) Mass = std::to_string(Tab.GetMassNumber(AtIx));
   }
 
   // The symbol is centred on the atom; its capitals' middle lies about half an em below

@@ -117,7 +117,7 @@ class TPictureDrawer {
         const int J = AE.ConnTo[K];
         if (J <= I || J > FN) continue;
         bool StartsHere = false;
-        const int Stereo = BondStereoOf(FTab, I, K, StartsHere);
+        const TBondStereo Stereo = FTab.GetBondStereo(I, K, &StartsHere);
         Bond(I, J, AE.TypConn[K], Stereo, StartsHere);
       }
     }
@@ -172,7 +172,7 @@ class TPictureDrawer {
     return Sum > 0.2 ? 1 : Sum < -0.2 ? -1 : 0;
   }
 
-  void Bond(int I, int J, int Type, int Stereo, bool StartsHere) {
+  void Bond(int I, int J, int Type, TBondStereo Stereo, bool StartsHere) {
     TVec A = FAt[I], B = FAt[J];
     const TVec D = B - A;
     const double Len = std::hypot(D.X, D.Y);
@@ -186,10 +186,10 @@ class TPictureDrawer {
     const TVec N{-D.Y / Len, D.X / Len};
     FC->Pen()->SetWidth(FWidth);
     FC->Pen()->SetStyle(psSolid);
-    if (Type == 1 && (Stereo == 1 || Stereo == 6 || Stereo == 4)) {
+    if (Type == 1 && (Stereo == bsWedge || Stereo == bsHash || Stereo == bsEither)) {
       if (!StartsHere) std::swap(A, B);
-      if (Stereo == 1) return Wedge(A, B, N);
-      if (Stereo == 6) return Hash(A, B, N);
+      if (Stereo == bsWedge) return Wedge(A, B, N);
+      if (Stereo == bsHash) return Hash(A, B, N);
       return Wavy(A, B, N);
     }
     switch (Type) {
@@ -198,8 +198,8 @@ class TPictureDrawer {
         break;
       case 2:
       case 4: {
-        const int Side = Stereo == 3 ? 0 : RingSide(I, J, N);
-        if (Stereo == 3) {  // either configuration: crossed lines
+        const int Side = Stereo == bsEitherDouble ? 0 : RingSide(I, J, N);
+        if (Stereo == bsEitherDouble) {  // either configuration: crossed lines
           const TVec O = N * (FGap / 2);
           Line(A + O, B - O);
           Line(A - O, B + O);
@@ -234,6 +234,9 @@ class TPictureDrawer {
     }
   }
 
+  // The pen of hash strokes and wavy lines: a little lighter than a bond.
+  int ThinWidth() const { return std::max(1, static_cast<int>(std::lround(FWidth * 0.7))); }
+
   // A filled triangle from a point at A to a wide end at B.
   void Wedge(TVec A, TVec B, TVec N) {
     const TVec W = N * std::max(2.0, FBondPx * 0.11);
@@ -248,9 +251,11 @@ class TPictureDrawer {
   void Hash(TVec A, TVec B, TVec N) {
     const TVec D = B - A;
     const double Len = std::hypot(D.X, D.Y);
-    const int Count = std::max(3, static_cast<int>(Len / 4));
+    // Strokes about an eighth of a bond apart: dense enough to read as one bond, open
+    // enough not to run together.
+    const int Count = std::max(3, static_cast<int>(Len / std::max(3.5, FBondPx * 0.12)));
     const double Wide = std::max(2.0, FBondPx * 0.11);
-    FC->Pen()->SetWidth(1);
+    FC->Pen()->SetWidth(ThinWidth());
     for (int K = 0; K <= Count; ++K) {
       const double T = double(K) / Count;
       const TVec P = A + D * T, W = N * (Wide * std::max(0.15, T));
@@ -263,8 +268,10 @@ class TPictureDrawer {
     const TVec D = B - A;
     const double Len = std::hypot(D.X, D.Y);
     const int Steps = std::max(8, static_cast<int>(Len / 1.5));
-    const double Amp = std::max(1.5, FBondPx * 0.07), Waves = std::max(2.0, std::round(Len / 7));
-    FC->Pen()->SetWidth(1);
+    // About five waves along a bond of the drawing's mean length.
+    const double Amp = std::max(1.5, FBondPx * 0.07);
+    const double Waves = std::max(2.0, std::round(Len / std::max(6.0, FBondPx * 0.2)));
+    FC->Pen()->SetWidth(ThinWidth());
     TPoint Last = Pixel(A);
     FC->MoveTo(Last.X, Last.Y);
     for (int K = 1; K <= Steps; ++K) {

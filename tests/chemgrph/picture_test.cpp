@@ -18,6 +18,7 @@ namespace {
 using test::BuildCTab;
 using test::Entries;
 using test::TChemGraphProbe;
+using test::TextsOf;
 
 // A component drawing in the picture style, painting off until the molecule is in.
 void PictureStyled(TChemGraphProbe& G, int W, int H) {
@@ -115,6 +116,180 @@ TEST(PictureStyle, SmallMoleculesFillTheImage) {
     MaxX = std::max({MaxX, E.From.X, E.To.X});
   }
   EXPECT_GE(MaxX - MinX, 70);
+}
+
+// A component in the picture style showing an SD record (read with its property lines),
+// with its drawing log.
+const std::vector<TCanvasLogEntry>& DrawMolfile(TChemGraphProbe& G, const std::string& Molfile,
+                                                TCGDispMode Mode) {
+  PictureStyled(G, 300, 200);
+  G.SetKeepPaintLog(true);
+  G.SetDispMode(Mode);
+  TextFile In = TextFile::FromString(Molfile + "$$$$\n");
+  OneBased<TPropRec, 20> Props;
+  EXPECT_TRUE(G.Structure->ReadFromMDLSDFile(In, Props));
+  G.SetSuppressPaint(false);
+  return G.PaintLog();
+}
+
+// Two carbons side by side, joined by the bond line given ("  1  2  1  1": a wedge whose
+// narrow end is atom 1, on the left).
+std::string TwoCarbons(const std::string& BondLine) {
+  return "two carbons\n  test\n\n  2  1  0  0  0  0  0  0  0  0999 V2000\n"
+         "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+         "    1.5000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n" +
+         BondLine + "\nM  END\n";
+}
+
+struct StereoCase {
+  const char* Name;
+  const char* BondLine;
+  TBondStereo Kind;
+  bool NarrowLeft;  // for wedges and hashes: the narrow end is on the left
+};
+
+class StereoBonds : public testing::TestWithParam<StereoCase> {};
+
+// The length of a stroke across the bond.
+int Span(const TCanvasLogEntry& E) {
+  return std::abs(E.To.Y - E.From.Y);
+}
+
+// What the file says about a single bond decides how it is drawn: a filled wedge or
+// strokes widening from the narrow end, a wavy line crossing the bond's axis, or one line.
+TEST_P(StereoBonds, AreDrawnAsTheFileSays) {
+  const StereoCase C = GetParam();
+  TChemGraphProbe G(nullptr);
+  const auto& Log = DrawMolfile(G, TwoCarbons(C.BondLine), dmSkeleton);
+  const auto Polygons = Entries(Log, TCanvasOp::coPolygon);
+  auto Strokes = Entries(Log, TCanvasOp::coLine);
+  std::sort(Strokes.begin(), Strokes.end(), [](const auto& A, const auto& B) {
+    return std::min(A.From.X, A.To.X) < std::min(B.From.X, B.To.X);
+  });
+  switch (C.Kind) {
+    case bsWedge: {
+      ASSERT_EQ(Polygons.size(), 1u);
+      EXPECT_TRUE(Strokes.empty());
+      EXPECT_EQ(Polygons[0].BrushStyle, bsSolid);
+      const std::vector<TPoint>& P = Polygons[0].Points;
+      ASSERT_EQ(P.size(), 3u);
+      // The point, then the two corners of the wide end, which stand above each other.
+      EXPECT_EQ(P[1].X, P[2].X);
+      EXPECT_GE(std::abs(P[1].Y - P[2].Y), 6);
+      EXPECT_EQ(P[0].X < P[1].X, C.NarrowLeft);
+      EXPECT_GE(std::abs(P[0].X - P[1].X), 30);
+      break;
+    }
+    case bsHash: {
+      EXPECT_TRUE(Polygons.empty());
+      ASSERT_GE(Strokes.size(), 4u);
+      for (const TCanvasLogEntry& E : Strokes) EXPECT_LE(std::abs(E.To.X - E.From.X), 1);
+      const int First = Span(Strokes.front()), Last = Span(Strokes.back());
+      EXPECT_EQ(First < Last, C.NarrowLeft) << First << " " << Last;
+      EXPECT_GE(std::max(First, Last), 6);
+      break;
+    }
+    case bsEither: {
+      EXPECT_TRUE(Polygons.empty());
+      ASSERT_GE(Strokes.size(), 8u);
+      const int Axis = Strokes.front().From.Y;
+      int Above = 0, Below = 0;
+      for (const TCanvasLogEntry& E : Strokes) {
+        Above += E.To.Y < Axis - 1;
+        Below += E.To.Y > Axis + 1;
+      }
+      EXPECT_GE(Above, 3);
+      EXPECT_GE(Below, 3);
+      break;
+    }
+    default:
+      EXPECT_TRUE(Polygons.empty());
+      ASSERT_EQ(Strokes.size(), 1u);
+      EXPECT_EQ(Strokes[0].From.Y, Strokes[0].To.Y);
+      EXPECT_GE(std::abs(Strokes[0].To.X - Strokes[0].From.X), 30);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Picture, StereoBonds,
+    testing::Values(StereoCase{"wedge", "  1  2  1  1", bsWedge, true},
+                    StereoCase{"wedge_from_right", "  2  1  1  1", bsWedge, false},
+                    StereoCase{"hash", "  1  2  1  6", bsHash, true},
+                    StereoCase{"hash_from_right", "  2  1  1  6", bsHash, false},
+                    StereoCase{"wavy", "  1  2  1  4", bsEither, true},
+                    StereoCase{"plain", "  1  2  1  0", bsNone, true}),
+    [](const testing::TestParamInfo<StereoCase>& I) { return std::string(I.param.Name); });
+
+// A double bond of either configuration is two crossed lines.
+TEST(PictureStyle, EitherDoubleBondsCross) {
+  TChemGraphProbe G(nullptr);
+  const auto Lines =
+      Entries(DrawMolfile(G, TwoCarbons("  1  2  2  3"), dmSkeleton), TCanvasOp::coLine);
+  ASSERT_EQ(Lines.size(), 2u);
+  const int Rise0 = Lines[0].To.Y - Lines[0].From.Y, Rise1 = Lines[1].To.Y - Lines[1].From.Y;
+  EXPECT_LT(Rise0 * Rise1, 0);
+}
+
+// The text piece T, which must be drawn once.
+const TCanvasLogEntry& Piece(const std::vector<TCanvasLogEntry>& Log, const std::string& T) {
+  static const TCanvasLogEntry None{};
+  const auto Texts = TextsOf(Log);
+  EXPECT_EQ(std::count(Texts.begin(), Texts.end(), T), 1) << T;
+  const TCanvasLogEntry* E = TextEntry(Log, T);
+  return E != nullptr ? *E : None;
+}
+
+// Charges, isotope masses and R-group numbers come from the file's property lines and are
+// drawn as smaller raised pieces beside the symbol: the mass before it, the charge after.
+TEST(PictureStyle, PropertyLinesShowAsSuperscriptsAndRGroupLabels) {
+  TChemGraphProbe G(nullptr);
+  const auto& Log = DrawMolfile(G, R"(labels
+  test
+
+  9  7  0  0  0  0  0  0  0  0999 V2000
+    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+    1.5000    0.0000    0.0000 N   0  0  0  0  0  0  0  0  0  0  0  0
+    2.2500    1.3000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0
+    2.2500   -1.3000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0
+   -0.7500    1.3000    0.0000 R#  0  0  0  0  0  0  0  0  0  0  0  0
+   -0.7500   -1.3000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+   -2.2500   -1.3000    0.0000 R#  0  0  0  0  0  0  0  0  0  0  0  0
+   -0.7500   -2.8000    0.0000 R#  0  0  0  0  0  0  0  0  0  0  0  0
+    4.0000    0.0000    0.0000 Ca  0  0  0  0  0  0  0  0  0  0  0  0
+  1  2  1  0
+  2  3  2  0
+  2  4  1  0
+  1  5  1  0
+  1  6  1  0
+  6  7  1  0
+  6  8  1  0
+M  CHG  3   2   1   4  -1   9   2
+M  ISO  1   1  13
+M  RGP  2   5   1   7  12
+M  END
+)",
+                                dmHeteroOnly);
+  const TCanvasLogEntry& Carbon = Piece(Log, "C");  // only the carbon with a mass
+  const TCanvasLogEntry& Mass = Piece(Log, "13");
+  EXPECT_LE(Mass.Bounds.Right, Carbon.Bounds.Left + 1);
+  EXPECT_LT(Mass.Bounds.Top, Carbon.Bounds.Top);
+  EXPECT_LT(Mass.FontSize, Carbon.FontSize);
+  const TCanvasLogEntry& N = Piece(Log, "N");
+  const TCanvasLogEntry& Plus = Piece(Log, "+");
+  EXPECT_GE(Plus.Bounds.Left, N.Bounds.Right - 1);
+  EXPECT_LT(Plus.Bounds.Top, N.Bounds.Top);
+  EXPECT_LT(Plus.FontSize, N.FontSize);
+  const TCanvasLogEntry& Minus = Piece(Log, "\xE2\x88\x92");
+  EXPECT_LT(Minus.FontSize, N.FontSize);
+  const TCanvasLogEntry& Calcium = Piece(Log, "Ca");
+  const TCanvasLogEntry& Two = Piece(Log, "2+");
+  EXPECT_GE(Two.Bounds.Left, Calcium.Bounds.Right - 1);
+  EXPECT_LT(Two.Bounds.Top, Calcium.Bounds.Top);
+  // R# atoms: their group number, or a bare "R" without an RGP entry.
+  Piece(Log, "R1");
+  Piece(Log, "R12");
+  Piece(Log, "R");
+  EXPECT_EQ(Piece(Log, "R1").FontSize, N.FontSize);
 }
 
 std::string Gunzip(const std::string& Path) {
