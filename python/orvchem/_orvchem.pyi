@@ -36,16 +36,30 @@ def cas_parse(text: str) -> int: ...
 def compress_name(name: Union[str, bytes]) -> bytes: ...
 def decompress_name(compressed: Union[str, bytes]) -> str: ...
 
+class FormulaError(ValueError):
+    text: str
+    position: int
+    reason: str
+
 class Formula:
-    def __init__(self, text: str = "", groups: bool = True) -> None: ...
+    def __init__(self, text: str = "", groups: bool = True, *,
+                 syntax: str = "component") -> None: ...
     @staticmethod
-    def from_entries(entries: list[tuple[str, int, int, int]]) -> Formula: ...
+    def from_entries(entries: list[tuple[str, int, int, int]], charge: int = 0) -> Formula: ...
     entries: list[tuple[str, int, int, int]]
+    charge: int
     text: str
     text_with_masses: str
+    conventional: str
     chemical_weight: float
     exact_weight: float
     nominal_weight: int
+    monoisotopic_mass: float
+    average_mass: float
+    mz: float
+    rdbe: float
+    def isotope_pattern(self, resolution: float = 10000.0,
+                        threshold: float = 0.1) -> list[tuple[float, float]]: ...
     def compare(self, other: Formula) -> int: ...
     def __ge__(self, other: Formula) -> bool: ...
     def __le__(self, other: Formula) -> bool: ...
@@ -59,6 +73,31 @@ class FormulaFinder(Iterator[Formula]):
 def find_formulas(mass: float, high: Formula, low: Optional[Formula] = None, *,
                   exact: bool = True, tolerance: float = 0.05,
                   plausible: bool = False) -> FormulaFinder: ...
+
+class Candidate:
+    formula: Formula
+    text: str
+    mass: float
+    mz: float
+    error: float
+    error_mda: float
+    error_ppm: float
+    rdbe: float
+
+class MassDecomposer:
+    def __init__(self, high: Formula, low: Optional[Formula] = None) -> None: ...
+    def find(self, mz: float, *, ppm: Optional[float] = None, mda: Optional[float] = None,
+             ion: str = "M", rdbe_min: Optional[float] = None, rdbe_max: Optional[float] = None,
+             even_electron: bool = False, nitrogen_rule: bool = False,
+             golden_rules: bool = False, max: Optional[int] = None) -> list[Candidate]: ...
+
+def find_accurate(mz: float, high: Formula, low: Optional[Formula] = None, *,
+                  ppm: Optional[float] = None, mda: Optional[float] = None, ion: str = "M",
+                  rdbe_min: Optional[float] = None, rdbe_max: Optional[float] = None,
+                  even_electron: bool = False, nitrogen_rule: bool = False,
+                  golden_rules: bool = False, max: Optional[int] = None) -> list[Candidate]: ...
+def ion_mz(mass: float, ion: str) -> float: ...
+def neutral_mass(mz: float, ion: str) -> float: ...
 
 class Atom:
     index: int

@@ -8,10 +8,11 @@ namespace orvchem::python {
 
 namespace py = pybind11;
 
-void BindElements(py::module_& M);   // elements, EDX lines, CAS numbers, name compression
-void BindFormulas(py::module_& M);   // formula texts, weights, comparison, formula finding
-void BindMolecules(py::module_& M);  // Molecule: data, analysis, writing, substructures
-void BindDrawing(py::module_& M);    // Molecule.to_png, to_svg and the notebook views
-void BindReading(py::module_& M);    // read() over structure files and file objects
+void BindElements(py::module_& M);        // elements, EDX lines, CAS numbers, name compression
+void BindFormulas(py::module_& M);        // formula texts, weights, comparison, formula finding
+void BindAccurateMasses(py::module_& M);  // the accurate-mass finder
+void BindMolecules(py::module_& M);       // Molecule: data, analysis, writing, substructures
+void BindDrawing(py::module_& M);         // Molecule.to_png, to_svg and the notebook views
+void BindReading(py::module_& M);         // read() over structure files and file objects
 
 }  // namespace orvchem::python

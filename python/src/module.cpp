@@ -9,6 +9,7 @@ PYBIND11_MODULE(_orvchem, M) {
       "atoms from 1.";
   orvchem::python::BindElements(M);
   orvchem::python::BindFormulas(M);
+  orvchem::python::BindAccurateMasses(M);
   orvchem::python::BindMolecules(M);
   orvchem::python::BindDrawing(M);
   orvchem::python::BindReading(M);

@@ -162,4 +162,27 @@ class TMolForm : public TGraphicControl {
   int DrawFormula(TCanvas* TextStrip, TCanvas* MaskStrip, int H);
 };
 
+// The control's formula as a plain record, and a record made the control's formula (one
+// without entries empties it).
+TFormulaRec RecordOf(const TMolForm& Form);
+void LoadRecord(TMolForm& Form, const TFormulaRec& R);
+
+enum class TLowerBoundError : std::uint8_t {
+  None,
+  NotInUpper,  // the element and mass has no free position in the upper bound
+  AboveUpper   // the lower count exceeds the upper count of its position
+};
+
+struct TLowerBounds {
+  TFormulaRec Low;  // counts by upper-bound position, FLeng that of the upper bound
+  TLowerBoundError Error = TLowerBoundError::None;
+  std::int32_t Entry = 0;  // the entry of Given (from 1) that could not be placed
+};
+
+// Lower bounds for the finders, which take them by upper-bound position. A count cannot be
+// written as 0 in formula text, so Given names only the elements that need some atoms: each
+// entry goes to the first free position of High with the same element and mass; every other
+// position may go down to 0.
+TLowerBounds PlaceLowerBounds(const TFormulaRec& High, const TFormulaRec& Given);
+
 }  // namespace orvchem

@@ -124,6 +124,53 @@ TEST(MolForm, TransparentInvalidatesWhenSetAndPaintsWhenCleared) {
   EXPECT_EQ(F.PaintCount(), 1);
 }
 
+TEST(MolForm, RecordRoundTripsThroughTheComponent) {
+  TMolForm F(nullptr);
+  F.SetMolFormula("13C6 H12 D2 O6");
+  const TFormulaRec R = RecordOf(F);
+  ASSERT_EQ(R.FLeng, 4);
+  EXPECT_EQ(R.AtWgt[1], 13);
+  EXPECT_EQ(R.AtWgt[3], 2);
+  TMolForm G(nullptr);
+  LoadRecord(G, R);
+  EXPECT_EQ(G.MolFormula(), F.MolFormula());
+  LoadRecord(G, TFormulaRec{});  // no entries: empty, not the old formula
+  EXPECT_EQ(G.GetNumAtoms(), 0);
+}
+
+// Each lower-bound entry takes the first free upper position of its element and mass.
+TEST(MolForm, LowerBoundsGoToTheUpperBoundsPositions) {
+  struct Case {
+    const char* High;
+    const char* Given;
+    TLowerBoundError Error;
+    int Entry;
+    std::string Counts;  // lower count by upper position
+  };
+  const Case Cases[] = {
+      {"C10 H22 O5", "O2 C1", TLowerBoundError::None, 0, "1 0 2"},
+      {"C10 H22 O5", "", TLowerBoundError::None, 0, "0 0 0"},
+      {"C5 13C2 H8", "13C2 C1", TLowerBoundError::None, 0, "1 2 0"},
+      {"C5 C2 H8", "C1 C2", TLowerBoundError::None, 0, "1 2 0"},  // a repeat takes the next
+      {"C10 H22", "H2 N1", TLowerBoundError::NotInUpper, 2, "0 0"},
+      {"C10 H22", "C1 C1", TLowerBoundError::NotInUpper, 2, "0 0"},
+      {"C2 H6", "C3", TLowerBoundError::AboveUpper, 1, "0 0"},
+  };
+  for (const Case& C : Cases) {
+    TMolForm High(nullptr), Given(nullptr);
+    High.SetMolFormula(C.High);
+    Given.SetMolFormula(C.Given);
+    const TLowerBounds B = PlaceLowerBounds(RecordOf(High), RecordOf(Given));
+    EXPECT_EQ(B.Error, C.Error) << C.High << " / " << C.Given;
+    EXPECT_EQ(B.Entry, C.Entry) << C.High << " / " << C.Given;
+    ASSERT_EQ(B.Low.FLeng, High.GetNumAtoms());
+    std::string Counts;
+    for (int i = 1; i <= B.Low.FLeng; ++i)
+      Counts += (i > 1 ? " " : "") + std::to_string(B.Low.AtCnt[i]);
+    EXPECT_EQ(Counts, C.Counts) << C.High << " / " << C.Given;
+  }
+}
+
 TEST(MolForm, OwnerFreesIt) {
   TComponent Owner(nullptr);
   auto* F = new TMolForm(&Owner);

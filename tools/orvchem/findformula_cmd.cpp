@@ -57,9 +57,8 @@ struct Match {
   double Mass;
 };
 
-// A count can not be written as 0 in formula text, so the lower bound names only the
-// elements that need at least some atoms; each goes to the first upper-bound position of
-// the same element and mass, and every other position may go down to 0.
+// The lower bound formula's entries placed at the upper bound's positions (see
+// PlaceLowerBounds); no text leaves every count free down to 0.
 bool LowerBounds(const std::string& Text, const TMolForm& High, TFormulaRec& Low,
                  std::string& Problem) {
   Low = TFormulaRec{};
@@ -71,25 +70,16 @@ bool LowerBounds(const std::string& Text, const TMolForm& High, TFormulaRec& Low
     Problem = "--low: no formula could be read from \"" + Text + "\"";
     return false;
   }
-  std::vector<bool> Taken(static_cast<std::size_t>(Low.FLeng) + 1, false);
-  for (int j = 1; j <= Form.GetNumAtoms(); ++j) {
-    int Pos = 1;
-    while (Pos <= Low.FLeng &&
-           (Taken[static_cast<std::size_t>(Pos)] || High.GetAtNum(Pos) != Form.GetAtNum(j) ||
-            High.GetAtWgt(Pos) != Form.GetAtWgt(j)))
-      ++Pos;
+  const TLowerBounds Placed = PlaceLowerBounds(RecordOf(High), RecordOf(Form));
+  if (Placed.Error != TLowerBoundError::None) {
+    const int j = Placed.Entry;
     const std::string Symbol = Form.ChemElem(Form.GetAtNum(j), Form.GetAtWgt(j), 1, 1);
-    if (Pos > Low.FLeng) {
-      Problem = "--low: " + Symbol + " is not in the upper bound formula";
-      return false;
-    }
-    if (Form.GetAtCnt(j) > High.GetAtCnt(Pos)) {
-      Problem = "--low: the lower count of " + Symbol + " is above its upper count";
-      return false;
-    }
-    Taken[static_cast<std::size_t>(Pos)] = true;
-    Low.AtCnt[Pos] = static_cast<std::uint8_t>(Form.GetAtCnt(j));
+    Problem = Placed.Error == TLowerBoundError::NotInUpper
+                  ? "--low: " + Symbol + " is not in the upper bound formula"
+                  : "--low: the lower count of " + Symbol + " is above its upper count";
+    return false;
   }
+  Low = Placed.Low;
   return true;
 }
 

@@ -39,32 +39,6 @@ inline std::string CompactFormula(const TMolForm& Form) {
   return Text;
 }
 
-// The control's formula as a plain record.
-inline TFormulaRec RecordOf(const TMolForm& Form) {
-  TFormulaRec R;
-  R.FLeng = Form.GetNumAtoms();
-  for (int i = 1; i <= R.FLeng; ++i) {
-    R.AtNum[i] = static_cast<std::uint8_t>(Form.GetAtNum(i));
-    R.AtWgt[i] = static_cast<std::uint8_t>(Form.GetAtWgt(i));
-    R.AtCnt[i] = static_cast<std::uint8_t>(Form.GetAtCnt(i));
-  }
-  return R;
-}
-
-// Makes the record the control's formula (a record without entries empties it).
-inline void LoadRecord(TMolForm& Form, const TFormulaRec& R) {
-  if (R.FLeng < 1) {
-    Form.Clear();
-    return;
-  }
-  Form.SetNumAtoms(R.FLeng);
-  for (int i = 1; i <= R.FLeng; ++i) {
-    Form.SetAtNum(i, R.AtNum[i]);
-    Form.SetAtWgt(i, R.AtWgt[i]);
-    Form.SetAtCnt(i, R.AtCnt[i]);
-  }
-}
-
 inline nlohmann::json EntriesJson(const TMolForm& Form) {
   nlohmann::json Entries = nlohmann::json::array();
   for (int i = 1; i <= Form.GetNumAtoms(); ++i)
