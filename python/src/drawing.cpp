@@ -91,8 +91,9 @@ std::string Draw(const Molecule& Mol, const DrawOptions& O, TDrawingFormat Forma
     G->SetSuppressPaint(false);
     Canvas->Draw(0, 0, G->Image());
   } else if (G->Structure->NAtoms() > 0) {
+    // Labels stay 2 pixels clear of the edge, as in the component's repaint.
     G->ShowMoleculeInABox(Canvas, O.Mode, Margin, Margin, O.Width - Margin, O.Height - Margin,
-                          O.MaxBondLength);
+                          O.MaxBondLength, Margin - 2);
   }
   return Drawing.Finish();
 }

@@ -107,6 +107,13 @@ class TChemGraph : public TGraphicControl {
   // Canvas's font name and size changed.
   void ShowMoleculeInABox(TCanvas* Canvas, TCGDispMode DispMode, std::int32_t llx, std::int32_t lly,
                           std::int32_t urx, std::int32_t ury, std::int32_t MaxBondLeng);
+  // The same, but in the component's own look a label that would reach more than
+  // LabelRoom pixels beyond the box shrinks the drawing until none does, so that a host
+  // whose box lies LabelRoom or more inside its image never shows a clipped label. (The
+  // picture style keeps its labels inside the box anyway.)
+  void ShowMoleculeInABox(TCanvas* Canvas, TCGDispMode DispMode, std::int32_t llx, std::int32_t lly,
+                          std::int32_t urx, std::int32_t ury, std::int32_t MaxBondLeng,
+                          std::int32_t LabelRoom);
 
  protected:
   void StructureHasChanged(TObject* Sender);
@@ -182,10 +189,12 @@ class TChemGraph : public TGraphicControl {
 
   // Frame and background of a repaint (drawing.cpp).
   void DrawFrame(TCanvas* C, int W, int H);
-  // Fits the structure into a box of Canvas centred on (CenterX, CenterY), keeping every
-  // label inside the box when LabelsInside (drawing.cpp); sets the canvas font size.
+  // Fits the structure into a box of Canvas centred on (CenterX, CenterY); sets the canvas
+  // font size (picture_layout.cpp). The picture style keeps every label inside the box;
+  // the component's own look fits the atoms, and where LabelRoom >= 0 shrinks the drawing
+  // until no label reaches more than LabelRoom pixels beyond the box.
   TCGTransForm Fit(TCanvas* Canvas, TCGDispMode Mode, double BoxW, double BoxH, double CenterX,
-                   double CenterY, std::int32_t MaxBondLeng, bool LabelsInside);
+                   double CenterY, std::int32_t MaxBondLeng, double LabelRoom);
   // The label length of an atom's bond end in a mode (render_bonds.cpp).
   std::int32_t LabelLength(std::int32_t AtIx, TCGDispMode Mode) const;
 };

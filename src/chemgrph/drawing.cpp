@@ -97,10 +97,11 @@ void TChemGraph::Paint() {
     // A client area without room inside the margins shows no structure: its scale would
     // be 0 or turn the drawing over. The picture style keeps 4 pixels clear round the
     // drawing and its labels, the component's own look a margin of 8 round the atoms
-    // (more where a label would cross the edge).
-    const TCGTransForm T =
-        FPictureStyle ? Fit(C, FDispMode, W - 8, H - 8, W / 2, H / 2, FMaxBondLeng, true)
-                      : Fit(C, FDispMode, W - 16, H - 16, W / 2, H / 2, FMaxBondLeng, true);
+    // (more where a label would come within 2 pixels of the edge: glyphs may reach a
+    // pixel past their cell).
+    const TCGTransForm T = FPictureStyle
+                               ? Fit(C, FDispMode, W - 8, H - 8, W / 2, H / 2, FMaxBondLeng, 0)
+                               : Fit(C, FDispMode, W - 16, H - 16, W / 2, H / 2, FMaxBondLeng, 6);
     DrawMolRaw(FDispMode, T.Scale, T.OffX, T.OffY, false, C);
   }
   Canvas()->Draw(0, 0, &Buffer);
@@ -110,15 +111,21 @@ void TChemGraph::Paint() {
 void TChemGraph::ShowMoleculeInABox(TCanvas* Canvas, TCGDispMode DispMode, std::int32_t llx,
                                     std::int32_t lly, std::int32_t urx, std::int32_t ury,
                                     std::int32_t MaxBondLeng) {
+  // The component's own look takes the box literally.
+  ShowMoleculeInABox(Canvas, DispMode, llx, lly, urx, ury, MaxBondLeng, -1);
+}
+
+void TChemGraph::ShowMoleculeInABox(TCanvas* Canvas, TCGDispMode DispMode, std::int32_t llx,
+                                    std::int32_t lly, std::int32_t urx, std::int32_t ury,
+                                    std::int32_t MaxBondLeng, std::int32_t LabelRoom) {
   if (Canvas == nullptr) return;
   // In 64 bits: the box may be given by any 32-bit values.
   const long long CenterX = (static_cast<long long>(llx) + urx) / 2;
   const long long CenterY = (static_cast<long long>(ury) + lly) / 2;
   if (!FPictureStyle) Canvas->Font()->SetName("Courier New");
-  // The picture style keeps the labels inside the box too.
   const TCGTransForm T =
       Fit(Canvas, DispMode, static_cast<double>(urx) - llx, static_cast<double>(ury) - lly,
-          static_cast<double>(CenterX), static_cast<double>(CenterY), MaxBondLeng, FPictureStyle);
+          static_cast<double>(CenterX), static_cast<double>(CenterY), MaxBondLeng, LabelRoom);
   DrawMolRaw(DispMode, T.Scale, T.OffX, T.OffY, false, Canvas);
 }
 

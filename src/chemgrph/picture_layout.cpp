@@ -192,7 +192,7 @@ double LargestFitting(double Hi, F Fits) {
 }  // namespace
 
 TCGTransForm TChemGraph::Fit(TCanvas* C, TCGDispMode Mode, double BoxW, double BoxH, double CenterX,
-                             double CenterY, std::int32_t MaxBondLeng, bool LabelsInside) {
+                             double CenterY, std::int32_t MaxBondLeng, double LabelRoom) {
   TCTab& Tab = *Structure;
   double MinX, MinY, MaxX, MaxY, CentX, CentY;
   const double B = Tab.CalcMolExtents(MinX, MinY, MaxX, MaxY, CentX, CentY);
@@ -214,7 +214,7 @@ TCGTransForm TChemGraph::Fit(TCanvas* C, TCGDispMode Mode, double BoxW, double B
   const int N = Tab.NAtoms();
   if (!FPictureStyle) {
     C->Font()->SetSize(ClassicFontSize(B, Scale));
-    if (!LabelsInside || !std::isfinite(Scale) || Scale <= 0)
+    if (LabelRoom < 0 || !std::isfinite(Scale) || Scale <= 0)
       return {Scale, CenterX - Scale * CentX, CenterY - Scale * CentY};
     // A mend of the fixed margin: a label that would cross the edge of the image shrinks
     // the drawing until it fits; where none would, the drawing is as it always was.
@@ -233,9 +233,10 @@ TCGTransForm TChemGraph::Fit(TCanvas* C, TCGDispMode Mode, double BoxW, double B
         const TRect R = ClassicLabelBox(C, Text);
         const double X = RoundHalfEven(CenterX + S * (Tab.GetCoords(I, 1) - CentX));
         const double Y = RoundHalfEven(CenterY + S * (Tab.GetCoords(I, 2) - CentY));
-        // Glyphs may reach a pixel past their cell: 2 pixels stay clear at the edge.
-        if (X + R.Left < CenterX - BoxW / 2 - 6 || X + R.Right > CenterX + BoxW / 2 + 6 ||
-            Y + R.Top < CenterY - BoxH / 2 - 6 || Y + R.Bottom > CenterY + BoxH / 2 + 6)
+        if (X + R.Left < CenterX - BoxW / 2 - LabelRoom ||
+            X + R.Right > CenterX + BoxW / 2 + LabelRoom ||
+            Y + R.Top < CenterY - BoxH / 2 - LabelRoom ||
+            Y + R.Bottom > CenterY + BoxH / 2 + LabelRoom)
           return false;
       }
       return true;

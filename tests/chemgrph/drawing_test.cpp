@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 #include "chemgrph/probe.h"
 
@@ -223,6 +225,45 @@ TEST(ShowMoleculeInABox, EmptyStructureOrEmptyBoxDrawsNothing) {
   // The widest box there is: atoms far off the canvas, but no overflow.
   G.ShowMoleculeInABox(&C, dmAllAtoms, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, 0);
   EXPECT_EQ(test::TextsOf(C.Log()), (std::vector<std::string>{"C", "OH"}));
+}
+
+// With room for labels, labels that would cross an image whose edge lies that room
+// outside the box shrink the drawing, in every mode and for a box anywhere on the canvas;
+// the labels are those of the literal box, only smaller and nearer the middle.
+TEST(ShowMoleculeInABox, LabelRoomKeepsClassicLabelsOffTheEdge) {
+  TChemGraph G(nullptr);
+  ASSERT_TRUE(BuildCTab(
+      *G.Structure, "N C C O O S", "1-2 2-3 3-4 3=5 2-6",
+      {{0, 0, 0}, {0.87, -0.5, 0}, {1.73, 0, 0}, {2.6, -0.5, 0}, {1.73, 1, 0}, {0.87, -1.5, 0}}));
+  for (TCGDispMode Mode : {dmHeteroOnly, dmAllAtoms, dmNumbers}) {
+    for (int X : {0, 300}) {
+      SCOPED_TRACE(std::to_string(Mode) + " at " + std::to_string(X));
+      const TRect Box{X + 8, 8, X + 192, 142};
+      TCanvas Literal, Kept;
+      Literal.SetLogging(true);
+      Kept.SetLogging(true);
+      G.ShowMoleculeInABox(&Literal, Mode, Box.Left, Box.Top, Box.Right, Box.Bottom, 0);
+      G.ShowMoleculeInABox(&Kept, Mode, Box.Left, Box.Top, Box.Right, Box.Bottom, 0, 6);
+      const auto Crossing = [&](const TCanvasLogEntry& E) {
+        return E.Bounds.Left < Box.Left - 6 || E.Bounds.Right > Box.Right + 6 ||
+               E.Bounds.Top < Box.Top - 6 || E.Bounds.Bottom > Box.Bottom + 6;
+      };
+      const auto Was = Entries(Literal.Log(), TCanvasOp::coText);
+      const auto Now = Entries(Kept.Log(), TCanvasOp::coText);
+      EXPECT_TRUE(std::any_of(Was.begin(), Was.end(), Crossing));  // the box is tight
+      EXPECT_EQ(test::TextsOf(Kept.Log()), test::TextsOf(Literal.Log()));
+      for (const TCanvasLogEntry& E : Now) EXPECT_FALSE(Crossing(E)) << DescribeLogEntry(E);
+      ASSERT_FALSE(Now.empty());
+      EXPECT_LE(Now[0].FontSize, Was[0].FontSize);
+    }
+  }
+  // A structure whose labels fit is drawn as in the literal box.
+  TCanvas Literal, Kept;
+  Literal.SetLogging(true);
+  Kept.SetLogging(true);
+  G.ShowMoleculeInABox(&Literal, dmHeteroOnly, 8, 8, 392, 292, 30);
+  G.ShowMoleculeInABox(&Kept, dmHeteroOnly, 8, 8, 392, 292, 30, 6);
+  EXPECT_EQ(Lines(Kept.Log()), Lines(Literal.Log()));
 }
 
 TEST(DrawMolRaw, CoordinatesThatCannotBeDrawnAreGuarded) {

@@ -28,8 +28,9 @@ void DrawVector(TChemGraph* Graph, TDrawingFormat Format, const std::string& Pat
   C->Brush()->SetColor(Graph->ColorBkg());
   C->Pen()->SetColor(Graph->ColorBkg());
   C->Rectangle(0, 0, W, H);
+  // Labels stay 2 pixels clear of the edge, as in the window.
   Graph->ShowMoleculeInABox(C, Graph->DisplayMode(), Margin, Margin, W - Margin, H - Margin,
-                            Graph->MaxBondLeng());
+                            Graph->MaxBondLeng(), Margin - 2);
   Drawing.SaveToFile(Path);
   // The drawing pass took the mouse mapping with it; the window's own drawing gets it back.
   Graph->Repaint();

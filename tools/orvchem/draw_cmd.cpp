@@ -246,10 +246,12 @@ void DrawMolecule(const DrawPlan& Plan, const DrawOptions& O, TChemGraph& G, TCa
     G.SetSuppressPaint(true);
     Canvas->Draw(X, Y, G.Image());
   } else if (G.Structure->NAtoms() > 0) {
-    // The picture style keeps its labels inside the box: a thin margin is enough.
+    // The picture style keeps its labels inside the box: a thin margin is enough. The
+    // component's own look keeps labels 2 pixels clear of the image's edge, as its
+    // repaint does.
     const int M = O.Classic ? Margin : 4;
     G.ShowMoleculeInABox(Canvas, Plan.Mode, X + M, Y + M, X + Plan.Width - M, Y + Plan.Height - M,
-                         Plan.MaxBondLength);
+                         Plan.MaxBondLength, M - 2);
   }
 }
 
