@@ -1,12 +1,15 @@
 // Formula finding per mass. The component's finder runs to exhaustion on C0-40 H0-80 N0-10
-// O0-15 S0-4 P0-2, next to a bare odometer over the same combinations that adds one number
-// per visit: the least any search visiting every combination can cost. The accurate-mass
+// O0-15 S0-4 P0-2, once on a control that keeps its lookup table between masses and once on a
+// new control per mass, next to the walk that visits every combination and sums each mass
+// from scratch, and a bare odometer over the same combinations that adds one number per
+// visit: the least any search visiting every combination can cost. The accurate-mass
 // finder and the component's finder then answer the exact masses of the first 1,000 records
 // of nci5k whose formulas lie within C0-60 H0-120 N0-10 O0-20 S0-4 P0-2 Cl0-4 Br0-2 F0-6,
 // at 3 ppm; both report masses per second.
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "cdata/elements.h"
 #include "cform/accurate_finder.h"
 #include "cform/formula_masses.h"
 #include "cform/molform.h"
@@ -56,22 +60,70 @@ constexpr Bound kWide[] = {{6, 12, 0, 60}, {1, 1, 0, 120}, {7, 14, 0, 10},
 constexpr double kGlucose = 180.063388;
 constexpr double kPpm = 3.0;
 
+// Every match of glucose's mass on the small bounds, to exhaustion.
+int GlucoseMatches(TMolForm& Form, const Bounds& B) {
+  Form.InitFindFormula(kGlucose, 0.001, B.Low, B.High);
+  int Matches = 0;
+  while (Form.FindFormulaExactMass(false)) {
+    ++Matches;
+    if (Form.FindFormulaWrapped()) break;
+  }
+  return Matches;
+}
+
 void BM_ComponentFinderPerMass(benchmark::State& State) {
   const Bounds B = Make(kSmall);
   TMolForm Form(nullptr);
   int Matches = 0;
-  for (auto _ : State) {
-    Form.InitFindFormula(kGlucose, 0.001, B.Low, B.High);
-    Matches = 0;
-    while (Form.FindFormulaExactMass(false)) {
-      ++Matches;
-      if (Form.FindFormulaWrapped()) break;
-    }
-  }
+  for (auto _ : State) Matches = GlucoseMatches(Form, B);
   State.counters["matches"] = Matches;
   State.counters["combinations"] = B.Combinations;
 }
 BENCHMARK(BM_ComponentFinderPerMass)->Unit(benchmark::kMillisecond);
+
+void BM_ComponentFinderPerMassNewControl(benchmark::State& State) {
+  const Bounds B = Make(kSmall);
+  int Matches = 0;
+  for (auto _ : State) {
+    TMolForm Form(nullptr);
+    Matches = GlucoseMatches(Form, B);
+  }
+  State.counters["matches"] = Matches;
+}
+BENCHMARK(BM_ComponentFinderPerMassNewControl)->Unit(benchmark::kMillisecond);
+
+void BM_NewControl(benchmark::State& State) {
+  for (auto _ : State) {
+    TMolForm Form(nullptr);
+    benchmark::DoNotOptimize(&Form);
+  }
+}
+BENCHMARK(BM_NewControl)->Unit(benchmark::kMillisecond);
+
+void BM_EveryCombinationPerMass(benchmark::State& State) {
+  constexpr int N = static_cast<int>(std::size(kSmall));
+  double Weights[N];
+  for (int i = 0; i < N; ++i) Weights[i] = ExactAtWeight(kSmall[i].AtNum);
+  int Matches = 0;
+  for (auto _ : State) {
+    int Counts[N];
+    for (int i = 0; i < N; ++i) Counts[i] = kSmall[i].High;
+    Matches = 0;
+    for (;;) {
+      double Mass = 0.0;
+      for (int i = 0; i < N; ++i) Mass += Weights[i] * Counts[i];
+      Matches += std::fabs(Mass - kGlucose) < 0.001;
+      int k = N - 1;
+      while (k >= 0 && --Counts[k] < kSmall[k].Low) {
+        Counts[k] = kSmall[k].High;
+        --k;
+      }
+      if (k < 0) break;
+    }
+  }
+  State.counters["matches"] = Matches;
+}
+BENCHMARK(BM_EveryCombinationPerMass)->Unit(benchmark::kMillisecond);
 
 void BM_BareOdometerLimit(benchmark::State& State) {
   constexpr int N = static_cast<int>(std::size(kSmall));

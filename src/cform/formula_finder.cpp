@@ -5,6 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <memory>
+#include <type_traits>
+#include <vector>
 
 #include "cdata/elements.h"
 #include "cform/molform.h"
@@ -36,8 +39,8 @@ bool TMolForm::FindFormulaExactMass(bool CheckPlausibility) {
 namespace {
 
 // Masses a search accepts. A window answers whether a range of sums may hold a match (with a
-// margin for the rounding of sums formed in another order) and which counts of the last
-// position may match on top of a base, so that the finder tests only those; the match
+// margin for the rounding of sums formed in another order) and which masses the last
+// positions may add to a base to give a match, so that the finder tests only those; the match
 // itself is always decided on the sum as the search forms it.
 struct NominalWindow {
   std::int64_t Target;  // -1: no sum can reach it (NaN, huge)
@@ -51,16 +54,10 @@ struct NominalWindow {
     if (Weight == 0) return std::numeric_limits<std::int64_t>::max();
     return Target < Base ? -1 : (Target - Base) / Weight;
   }
-  // Counts C with Base + Weight * C possibly a match, as [From, To].
-  void LastCounts(std::int64_t Base, std::int64_t Weight, std::int64_t& From,
-                  std::int64_t& To) const {
-    if (Weight == 0 || Target < Base) {
-      From = 0;
-      To = (Weight == 0 && Target == Base) ? std::numeric_limits<std::int64_t>::max() : -1;
-      return;
-    }
-    const std::int64_t Rest = Target - Base;
-    From = To = (Rest % Weight == 0) ? Rest / Weight : -1;
+  // Masses that may complete Base to a match, as [Lo, Hi] (empty when Lo > Hi).
+  void RestRange(std::int64_t Base, double& Lo, double& Hi) const {
+    Lo = Hi = static_cast<double>(Target - Base);
+    if (Target < 0) Lo = 1.0;
   }
 };
 
@@ -79,19 +76,94 @@ struct ExactWindow {
     const double C = std::floor((Mass + Tol + Margin - Base) / Weight) + 1.0;
     return static_cast<std::int64_t>(std::clamp(C, -1.0, 1e9));
   }
-  void LastCounts(double Base, double Weight, std::int64_t& From, std::int64_t& To) const {
-    if (!(Weight > 0.0)) {  // no weight: every count or none matches
-      From = 0;
-      To = Reachable(Base, Base) ? std::numeric_limits<std::int64_t>::max() : -1;
-      return;
-    }
-    // One count of slack each side; Matches decides at the edges.
-    const double Lo = std::floor((Mass - Tol - Margin - Base) / Weight) - 1.0;
-    const double Hi = std::ceil((Mass + Tol + Margin - Base) / Weight) + 1.0;
-    From = static_cast<std::int64_t>(std::clamp(Lo, -1.0, 1e9));
-    To = static_cast<std::int64_t>(std::clamp(Hi, -1.0, 1e9));
+  void RestRange(double Base, double& Lo, double& Hi) const {
+    Lo = Mass - Tol - Margin - Base;
+    Hi = Mass + Tol + Margin - Base;
   }
 };
+
+// The table holds at most this many combinations of the last positions.
+constexpr std::int64_t MaxTableSize = 4096;
+// Up to this many table entries in a mass window are searched for the next match by picking
+// the next one in order among them; beyond it the combinations are stepped through in order.
+constexpr std::ptrdiff_t PickLimit = 16;
+
+}  // namespace
+
+// The combinations of the last positions of a search, by mass, so that the finder looks up the
+// counts that may complete a prefix of the other positions instead of stepping through them.
+// A combination's code counts the combinations that follow it in the search's order: the code
+// is a mixed-radix number of the counts above the least, the last position its lowest digit.
+// Kept between calls while the positions, their bounds and the weights stay the same.
+struct TFinderTable {
+  struct Entry {
+    double Mass;
+    std::int32_t Code;
+  };
+  bool Nominal = false;
+  int First = 0;  // the table holds positions First..N
+  int N = 0;
+  double Weights[MaxFormEntries + 1] = {};
+  std::int32_t Least[MaxFormEntries + 1] = {};
+  std::int32_t High[MaxFormEntries + 1] = {};
+  std::int32_t Stride[MaxFormEntries + 1] = {};
+  std::vector<Entry> ByMass;   // every combination, lightest first
+  std::vector<double> ByCode;  // the mass of each code
+
+  bool Holds(bool IsNominal, int AtFirst, int AtN, const double* W, const std::int32_t* L,
+             const std::int32_t* H) const {
+    if (Nominal != IsNominal || First != AtFirst || N != AtN) return false;
+    for (int i = First; i <= N; ++i)
+      if (Weights[i] != W[i] || Least[i] != L[i] || High[i] != H[i]) return false;
+    return true;
+  }
+  std::int32_t CodeOf(const std::int32_t* Cnt) const {
+    std::int32_t Code = 0;
+    for (int i = First; i <= N; ++i) Code += (Cnt[i] - Least[i]) * Stride[i];
+    return Code;
+  }
+  void Decode(std::int32_t Code, std::int32_t* Cnt) const {
+    for (int i = First; i <= N; ++i) {
+      Cnt[i] = Least[i] + Code / Stride[i];
+      Code %= Stride[i];
+    }
+  }
+};
+
+namespace {
+
+// Sums in the order the search forms them, so that equal masses stay equal.
+template <typename TSum>
+std::shared_ptr<const TFinderTable> BuildTable(bool Nominal, int First, int N, const TSum* Weights,
+                                               const std::int32_t* Least,
+                                               const std::int32_t* High) {
+  auto T = std::make_shared<TFinderTable>();
+  T->Nominal = Nominal;
+  T->First = First;
+  T->N = N;
+  std::int32_t Size = 1;
+  for (int i = N; i >= First; --i) {
+    T->Weights[i] = static_cast<double>(Weights[i]);
+    T->Least[i] = Least[i];
+    T->High[i] = High[i];
+    T->Stride[i] = Size;
+    Size *= High[i] - Least[i] + 1;
+  }
+  T->ByCode.resize(static_cast<std::size_t>(Size));
+  T->ByMass.resize(static_cast<std::size_t>(Size));
+  std::int32_t Cnt[MaxFormEntries + 1] = {};
+  for (std::int32_t Code = 0; Code < Size; ++Code) {
+    T->Decode(Code, Cnt);
+    TSum Sum = 0;
+    for (int i = First; i <= N; ++i) Sum = Sum + Weights[i] * static_cast<TSum>(Cnt[i]);
+    T->ByCode[static_cast<std::size_t>(Code)] = static_cast<double>(Sum);
+    T->ByMass[static_cast<std::size_t>(Code)] = {static_cast<double>(Sum), Code};
+  }
+  std::sort(
+      T->ByMass.begin(), T->ByMass.end(),
+      [](const TFinderTable::Entry& A, const TFinderTable::Entry& B) { return A.Mass < B.Mass; });
+  return T;
+}
 
 }  // namespace
 
@@ -122,29 +194,46 @@ bool TMolForm::FindFormulaIntern(bool NominalMode, bool CheckPlausibility) {
 
 // Steps through the combinations in the documented order, but passes over those that cannot
 // match: a prefix of positions whose mass, with whatever the later positions may add, misses
-// the window is skipped whole, and the last position visits only the counts that may match.
-// The partial sums of the positions before each one make a step cost one multiply and add,
-// and each sum is formed in the same order as a sum from scratch would be, so the matches,
-// also at the tolerance's edge, are those of the full enumeration, in its order.
+// the window is skipped whole, and the last positions' combinations that may complete a
+// prefix are looked up in a table by mass. Each candidate's mass is summed in the order a sum
+// from scratch would be, so the matches, also at the tolerance's edge, are those of the full
+// enumeration, in its order.
 template <typename TSum, typename TWindow>
 bool TMolForm::RunFinder(const TSum* Weights, const TWindow& Window, bool CheckPlausibility) {
   const int N = FHighBForm.FLeng;
   std::int32_t Cnt[MaxFormEntries + 1] = {};
   std::int32_t Low[MaxFormEntries + 1] = {};
+  std::int32_t Least[MaxFormEntries + 1] = {};
   std::int32_t High[MaxFormEntries + 1] = {};
-  TSum Partial[MaxFormEntries + 1] = {};  // Partial[k]: mass of positions 1..k
-  TSum RestMin[MaxFormEntries + 1] = {};  // RestMin[k]: least mass positions k+1..N add
-  TSum RestMax[MaxFormEntries + 1] = {};
   for (int i = 1; i <= N; ++i) {
     Cnt[i] = FPermutCnt[i];
     Low[i] = FLowBForm.AtCnt[i];
     High[i] = FHighBForm.AtCnt[i];
-    Partial[i] = Partial[i - 1] + Weights[i] * static_cast<TSum>(Cnt[i]);
-  }
-  for (int k = N - 1; k >= 0; --k) {
     // A lower bound above the upper one holds the position at its upper bound.
-    RestMin[k] =
-        RestMin[k + 1] + Weights[k + 1] * static_cast<TSum>(std::min(Low[k + 1], High[k + 1]));
+    Least[i] = std::min(Low[i], High[i]);
+  }
+
+  // The table takes the last positions, as many as it can hold.
+  int First = N;
+  for (std::int64_t Size = High[N] - Least[N] + 1; First > 1;) {
+    Size *= High[First - 1] - Least[First - 1] + 1;
+    if (Size > MaxTableSize) break;
+    --First;
+  }
+  const int P = First - 1;  // positions 1..P are stepped through
+  double TableWeights[MaxFormEntries + 1] = {};
+  for (int i = First; i <= N; ++i) TableWeights[i] = static_cast<double>(Weights[i]);
+  constexpr bool Nominal = std::is_integral_v<TSum>;
+  if (!FFinderTable || !FFinderTable->Holds(Nominal, First, N, TableWeights, Least, High))
+    FFinderTable = BuildTable(Nominal, First, N, Weights, Least, High);
+  const TFinderTable& Table = *FFinderTable;
+
+  TSum Partial[MaxFormEntries + 1] = {};  // Partial[k]: mass of positions 1..k
+  TSum RestMin[MaxFormEntries + 1] = {};  // RestMin[k]: least mass positions k+1..N add
+  TSum RestMax[MaxFormEntries + 1] = {};
+  for (int i = 1; i <= P; ++i) Partial[i] = Partial[i - 1] + Weights[i] * static_cast<TSum>(Cnt[i]);
+  for (int k = N - 1; k >= 0; --k) {
+    RestMin[k] = RestMin[k + 1] + Weights[k + 1] * static_cast<TSum>(Least[k + 1]);
     RestMax[k] = RestMax[k + 1] + Weights[k + 1] * static_cast<TSum>(High[k + 1]);
   }
 
@@ -157,36 +246,56 @@ bool TMolForm::RunFinder(const TSum* Weights, const TWindow& Window, bool CheckP
       Cnt[k] = High[k];
       --k;
     }
-    for (int i = std::max(k, 1); i <= N; ++i)
+    for (int i = std::max(k, 1); i <= P; ++i)
       Partial[i] = Partial[i - 1] + Weights[i] * static_cast<TSum>(Cnt[i]);
     if (k == 0) FSearchWrapped = true;
     return k;
   };
 
-  // The first count of the last position, from Start down, that matches on top of Base and
-  // is plausible; -1 when there is none.
-  const auto ScanLast = [&](TSum Base, std::int32_t Start) -> std::int32_t {
-    std::int64_t From = 0, To = 0;
-    Window.LastCounts(Base, Weights[N], From, To);
-    std::int32_t Last = Start;
-    if (To < Last) Last = static_cast<std::int32_t>(std::max<std::int64_t>(To, Low[N] - 1));
-    const std::int32_t Stop = static_cast<std::int32_t>(std::max<std::int64_t>(From, Low[N]));
-    for (; Last >= Stop; --Last) {
-      if (!Window.Matches(Base + Weights[N] * static_cast<TSum>(Last))) continue;
-      Cnt[N] = Last;
-      if (!CheckPlausibility || IsPlausible(Cnt)) return Last;
+  // Loads the table's combination Code into the counts and tells whether it completes the
+  // prefix to a plausible match.
+  const auto Fits = [&](std::int32_t Code) {
+    Table.Decode(Code, Cnt);
+    TSum Sum = Partial[P];
+    for (int i = First; i <= N; ++i) Sum = Sum + Weights[i] * static_cast<TSum>(Cnt[i]);
+    return Window.Matches(Sum) && (!CheckPlausibility || IsPlausible(Cnt));
+  };
+
+  // The first combination of the table's positions, from the current one on, that completes
+  // the prefix to a match; false when there is none.
+  const auto FindRest = [&]() {
+    double Lo = 0.0, Hi = 0.0;
+    Window.RestRange(Partial[P], Lo, Hi);
+    if (!(Lo <= Hi)) return false;
+    const auto ByMass = [](const TFinderTable::Entry& E, double M) { return E.Mass < M; };
+    const auto From = std::lower_bound(Table.ByMass.begin(), Table.ByMass.end(), Lo, ByMass);
+    auto To = From;
+    while (To != Table.ByMass.end() && To->Mass <= Hi && To - From <= PickLimit) ++To;
+    std::int32_t Bound = Table.CodeOf(Cnt);
+    if (To - From <= PickLimit) {
+      // Few candidates: take the next one in order among them until one fits.
+      for (;;) {
+        std::int32_t Next = -1;
+        for (auto E = From; E != To; ++E)
+          if (E->Code <= Bound && E->Code > Next) Next = E->Code;
+        if (Next < 0) return false;
+        if (Fits(Next)) return true;
+        Bound = Next - 1;
+      }
     }
-    return -1;
+    for (; Bound >= 0; --Bound) {
+      const double M = Table.ByCode[static_cast<std::size_t>(Bound)];
+      if (M >= Lo && M <= Hi && Fits(Bound)) return true;
+    }
+    return false;
   };
 
   bool Found = false;
-  int Moved = 1;                          // prefixes from this position on are to be checked
-  const int Walked = std::max(N - 1, 0);  // the position walked together with the last
-  while (!Found) {
-    // The first prefix before the walked position that cannot reach the window, if any, is
-    // passed over whole.
+  int Moved = 1;  // prefixes from this position on are to be checked
+  for (;;) {
+    // The first prefix that cannot reach the window, if any, is passed over whole.
     int Dead = 0;
-    for (int k = Moved; k < Walked && Dead == 0; ++k)
+    for (int k = Moved; k <= P && Dead == 0; ++k)
       if (!Window.Reachable(Partial[k] + RestMin[k], Partial[k] + RestMax[k])) Dead = k;
     if (Dead > 0) {
       if (Window.TooLight(Partial[Dead] + RestMax[Dead])) {
@@ -205,45 +314,15 @@ bool TMolForm::RunFinder(const TSum* Weights, const TWindow& Window, bool CheckP
       if (Moved == 0) break;
       continue;
     }
-
-    if (Walked == 0) {  // a single position
-      const std::int32_t Last = ScanLast(TSum(0), Cnt[N]);
-      Found = Last >= 0;
-      if (Found) Cnt[N] = Last;
-    } else {
-      // Walk the last-but-one position down over the counts that may still match, solving
-      // the last position for each; a position whose lower bound lies above its upper one
-      // only takes its upper bound.
-      const TSum Base = Partial[Walked - 1];
-      const TSum Weight = Weights[Walked];
-      const std::int32_t Least = std::min(Low[Walked], High[Walked]);
-      std::int32_t C = Cnt[Walked];
-      const std::int64_t Heaviest = Window.HeaviestCount(Base + RestMin[Walked], Weight);
-      if (Heaviest < C) {
-        C = static_cast<std::int32_t>(std::max<std::int64_t>(Heaviest, Least - 1));
-        Cnt[N] = High[N];
-      }
-      for (; C >= Least; --C, Cnt[N] = High[N]) {
-        const TSum Here = Base + Weight * static_cast<TSum>(C);
-        if (Window.TooLight(Here + RestMax[Walked])) break;  // lower counts are lighter still
-        Cnt[Walked] = C;  // the plausibility rule reads every count
-        const std::int32_t Last = ScanLast(Here, Cnt[N]);
-        if (Last < 0) continue;
-        Found = true;
-        Cnt[N] = Last;
-        Partial[Walked] = Here;
-        break;
-      }
-    }
-    if (Found) {
+    if (FindRest()) {
       // Loads the match and advances one combination past it, as every step does.
+      Found = true;
       LoadCombination(Cnt);
-      Partial[N] = Partial[N - 1] + Weights[N] * static_cast<TSum>(Cnt[N]);
       Carry(N);
       break;
     }
-    // The walked position ran out for this prefix: carry.
-    Moved = Carry(Walked - 1 > 0 ? Walked - 1 : 0);
+    // No combination of the table's positions completes this prefix: carry.
+    Moved = Carry(P);
     if (Moved == 0) break;
   }
 

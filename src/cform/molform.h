@@ -12,6 +12,8 @@
 
 namespace orvchem {
 
+struct TFinderTable;
+
 // Which isotope masses the control shows as superscripts before the symbols.
 enum TIsotVisib : std::uint8_t {
   ivNone,     // never
@@ -146,6 +148,8 @@ class TMolForm : public TGraphicControl {
   TFormulaRec FHighBForm;
   OneBased<std::int32_t, MaxFormEntries> FPermutCnt;
   bool FSearchWrapped = false;
+  // The finder's lookup of its last positions by mass; rebuilt when the search changes.
+  std::shared_ptr<const TFinderTable> FFinderTable;
 
   // Display.
   TColor FColorBkg = clBtnFace;

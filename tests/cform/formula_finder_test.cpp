@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cdata/elements.h"
@@ -49,41 +51,78 @@ std::vector<std::string> AllMatches(TMolForm& F, bool Nominal, bool Plausible) {
   return Found;
 }
 
-// The order stated for the search, computed plainly: an odometer counting down, last
-// position fastest, every mass summed from scratch.
+// The search as stated, computed plainly: an odometer counting down, last position fastest,
+// every mass summed from scratch, one call at a time.
+class PlainSearch {
+ public:
+  PlainSearch(const std::vector<Position>& Ps, double Mass, double Tol)
+      : Ps_(Ps), Mass_(Mass), Tol_(Tol), C_(Ps.size()) {
+    for (std::size_t i = 0; i < Ps.size(); ++i) C_[i] = Ps[i].High;
+  }
+
+  // One find call: true with the match's counts in Loaded; Wrapped when the call ran past
+  // the last combination.
+  bool Find(bool Nominal, bool Plausible, std::string& Loaded, bool& Wrapped) {
+    const int N = static_cast<int>(Ps_.size());
+    const double Target = std::nearbyint(Mass_);
+    bool Found = false;
+    Wrapped = false;
+    while (!Found) {
+      double Exact = 0.0;
+      long Nom = 0;
+      int H = 0, Cn = 0, Nn = 0, F = 0, Cl = 0, Br = 0, I = 0;  // at the last position of each
+      for (int i = 0; i < N; ++i) {
+        Exact += ExactAtWeight(Ps_[i].AtNum) * C_[i];
+        Nom += Ps_[i].AtWgt * C_[i];
+        int* Count = Ps_[i].AtNum == 1    ? &H
+                     : Ps_[i].AtNum == 6  ? &Cn
+                     : Ps_[i].AtNum == 7  ? &Nn
+                     : Ps_[i].AtNum == 9  ? &F
+                     : Ps_[i].AtNum == 17 ? &Cl
+                     : Ps_[i].AtNum == 35 ? &Br
+                     : Ps_[i].AtNum == 53 ? &I
+                                          : nullptr;
+        if (Count != nullptr) *Count = C_[i];
+      }
+      const int Hal = F + Cl + Br + I;
+      const bool Fits = Nominal ? Nom == Target : std::fabs(Exact - Mass_) < Tol_;
+      if (Fits && (!Plausible || H + Hal <= 2 * Cn + Nn + 2)) {
+        Found = true;
+        Loaded.clear();
+        for (int i = 0; i < N; ++i)
+          Loaded += (Loaded.empty() ? "" : " ") + CElemSymb(Ps_[i].AtNum) + std::to_string(C_[i]);
+      }
+      int k = N - 1;
+      while (k >= 0 && --C_[k] < Ps_[k].Low) {
+        C_[k] = Ps_[k].High;
+        --k;
+      }
+      if (k < 0) {
+        Wrapped = true;
+        break;
+      }
+    }
+    return Found;
+  }
+
+ private:
+  std::vector<Position> Ps_;
+  double Mass_, Tol_;
+  std::vector<int> C_;
+};
+
+// Every match of one run through the plain search.
 std::vector<std::string> ReferenceMatches(const std::vector<Position>& Ps, double Mass, double Tol,
                                           bool Nominal, bool Plausible) {
-  const int N = static_cast<int>(Ps.size());
-  std::vector<int> C(Ps.size());
-  for (int i = 0; i < N; ++i) C[i] = Ps[i].High;
-  const double Target = std::nearbyint(Mass);
+  PlainSearch Plain(Ps, Mass, Tol);
   std::vector<std::string> Found;
-  for (;;) {
-    double Exact = 0.0;
-    long Nom = 0;
-    int H = 0, Cn = 0, Nn = 0, Hal = 0;
-    for (int i = 0; i < N; ++i) {
-      Exact += ExactAtWeight(Ps[i].AtNum) * C[i];
-      Nom += Ps[i].AtWgt * C[i];
-      if (Ps[i].AtNum == 1) H = C[i];
-      if (Ps[i].AtNum == 6) Cn = C[i];
-      if (Ps[i].AtNum == 7) Nn = C[i];
-      if (Ps[i].AtNum == 9 || Ps[i].AtNum == 17) Hal += C[i];
-    }
-    const bool Fits = Nominal ? Nom == Target : std::fabs(Exact - Mass) < Tol;
-    if (Fits && (!Plausible || H + Hal <= 2 * Cn + Nn + 2)) {
-      std::string S;
-      for (int i = 0; i < N; ++i)
-        S += (S.empty() ? "" : " ") + CElemSymb(Ps[i].AtNum) + std::to_string(C[i]);
-      Found.push_back(S);
-    }
-    int k = N - 1;
-    while (k >= 0 && --C[k] < Ps[k].Low) {
-      C[k] = Ps[k].High;
-      --k;
-    }
-    if (k < 0) return Found;
+  std::string Loaded;
+  bool Wrapped = false;
+  while (Plain.Find(Nominal, Plausible, Loaded, Wrapped)) {
+    Found.push_back(Loaded);
+    if (Wrapped) break;
   }
+  return Found;
 }
 
 const std::vector<Position> CHO = {{6, 12, 0, 10}, {1, 1, 0, 22}, {8, 16, 0, 5}};
@@ -213,6 +252,89 @@ TEST(FindFormula, MatchOnTheLastCombinationSaysTheSearchWrapped) {
   Init(F, 46.0, 0.05, CHO);
   ASSERT_TRUE(F.FindFormulaNominalMass(false));
   EXPECT_FALSE(F.FindFormulaWrapped());  // C3 H10 O0: more combinations follow
+}
+
+// Random searches, call by call against the plain search: the result, the formula loaded
+// and whether the call wrapped, through a whole run and on into the next one, as a caller that
+// stops at a number of matches and one that collects them all would see it. Bounds mix
+// elements with and without hydrogen, lower bounds above upper ones, positions without mass,
+// repeated elements, and searches too large for the table of the last positions; masses are
+// those of combinations in the bounds, with tolerance 0, tolerances at the edge of a sum,
+// and wide ones.
+TEST(FindFormula, CallByCallAsThePlainSearchOnRandomBounds) {
+  std::mt19937 Rng(20261212);
+  const auto Uniform = [&](int Lo, int Hi) {
+    return std::uniform_int_distribution<int>(Lo, Hi)(Rng);
+  };
+  const std::vector<std::pair<int, int>> WithH = {{6, 12},  {1, 1},   {7, 14}, {8, 16}, {16, 32},
+                                                  {15, 31}, {17, 35}, {9, 19}, {35, 79}};
+  const std::vector<std::pair<int, int>> WithoutH = {{6, 12},  {7, 14},   {8, 16}, {14, 28},
+                                                     {16, 32}, {53, 127}, {0, 0},  {11, 23}};
+  int Searches = 0, Matches = 0;
+  for (int Case = 0; Case < 100; ++Case) {
+    const auto& Pool = Case % 3 == 2 ? WithoutH : WithH;
+    const bool Large = Case % 8 == 0;  // more combinations than the table holds
+    std::vector<Position> Ps;
+    long Combinations = 1;
+    const int N = Large ? Uniform(4, 6) : Uniform(1, 5);
+    for (int i = 0; i < N; ++i) {
+      const auto& [AtNum, AtWgt] =
+          Pool[static_cast<std::size_t>(Uniform(0, static_cast<int>(Pool.size()) - 1))];
+      int High = Uniform(0, Large ? 9 : 8);
+      int Low = Uniform(0, 4) == 0 ? Uniform(0, High) : 0;
+      if (Uniform(0, 12) == 0) Low = High + Uniform(1, 3);  // held at the upper bound
+      if (Combinations * (High - std::min(Low, High) + 1) > 30000) High = Low = 1;
+      Combinations *= High - std::min(Low, High) + 1;
+      Ps.push_back({AtNum, AtWgt, Low, High});
+    }
+    // The mass of a random combination, summed as the search sums it.
+    const auto MassOfSome = [&](bool Nominal) {
+      double Exact = 0.0;
+      long Nom = 0;
+      for (const Position& P : Ps) {
+        const int C = Uniform(std::min(P.Low, P.High), P.High);
+        Exact += ExactAtWeight(P.AtNum) * C;
+        Nom += P.AtWgt * C;
+      }
+      return Nominal ? static_cast<double>(Nom) : Exact;
+    };
+    const double Some = MassOfSome(false);
+    const double Other = MassOfSome(false);
+    const double Edge = std::fabs(Other - Some);
+    const double Tols[] = {0.0, 0.001, Edge, std::nextafter(Edge, 1e9), 0.5, 4.0};
+    for (bool Nominal : {false, true}) {
+      for (bool Plausible : {false, true}) {
+        for (double Tol : Tols) {
+          if (Nominal && Tol != 0.001) continue;  // the tolerance is not read
+          const double Mass = Nominal ? MassOfSome(true) + 0.3 : Some;
+          TMolForm F(nullptr);
+          Init(F, Mass, Tol, Ps);
+          PlainSearch Plain(Ps, Mass, Tol);
+          ++Searches;
+          const std::string Where = "case " + std::to_string(Case) + " mass " +
+                                    std::to_string(Mass) + " tol " + std::to_string(Tol) +
+                                    (Nominal ? " nominal" : "") + (Plausible ? " plausible" : "");
+          // Through one run and three calls into the next, at most this many calls.
+          int Left = 60, After = 3;
+          while (Left-- > 0 && After > 0) {
+            std::string Expected;
+            bool ExpectedWrapped = false;
+            const bool Hit = Plain.Find(Nominal, Plausible, Expected, ExpectedWrapped);
+            const bool Got =
+                Nominal ? F.FindFormulaNominalMass(Plausible) : F.FindFormulaExactMass(Plausible);
+            ASSERT_EQ(Got, Hit) << Where;
+            if (Hit) {
+              ++Matches;
+              ASSERT_EQ(Counts(F), Expected) << Where;
+            }
+            ASSERT_EQ(F.FindFormulaWrapped(), ExpectedWrapped) << Where;
+            if (ExpectedWrapped || After < 3) --After;
+          }
+        }
+      }
+    }
+  }
+  EXPECT_GT(Matches, Searches);  // the cases find something
 }
 
 TEST(FindFormula, NominalAndExactCallsShareThePosition) {
