@@ -50,7 +50,7 @@ std::uint16_t TCTab::CompareWith(TCTab* CTabSource) const {
   return Diff;
 }
 
-bool TCTab::SumForContained(TCTab* CTabSmall) const {
+bool TCTab::SumForContained(const TCTab* CTabSmall) const {
   if (CTabSmall == nullptr || CTabSmall->FNumValidAtoms > FNumValidAtoms) return false;
   struct ElementCount {
     std::uint8_t AtNum;

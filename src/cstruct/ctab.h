@@ -182,7 +182,7 @@ class TCTab : public TComponent {
   void MakeSymmetricConnections();
   int StripfromChains();
   int FindNextEndAtom(int AtIx) const;
-  bool SumForContained(TCTab* CTabSmall) const;
+  bool SumForContained(const TCTab* CTabSmall) const;
   bool ContainsUnconnectedAtom() const;
 
   // --- ring perception (rings.cpp). Uses AtFlag as a visiting mark and leaves it 0.
@@ -254,8 +254,8 @@ class TCTab : public TComponent {
   // atoms). MatchedAtoms marks the structure atoms of the search's last anchor pair.
   // The three-argument form appends its trace to "substrct.txt" in the current directory;
   // the four-argument form sends it to Trace, or nowhere when Trace is nullptr.
-  bool SearchSubStruc(TCTab* CTabSmall, AtFlagType& MatchedAtoms, bool CompareBonds) const;
-  bool SearchSubStruc(TCTab* CTabSmall, AtFlagType& MatchedAtoms, bool CompareBonds,
+  bool SearchSubStruc(const TCTab* CTabSmall, AtFlagType& MatchedAtoms, bool CompareBonds) const;
+  bool SearchSubStruc(const TCTab* CTabSmall, AtFlagType& MatchedAtoms, bool CompareBonds,
                       class TSSSTrace* Trace) const;
   friend class TSubStrucSearch;
 

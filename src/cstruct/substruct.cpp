@@ -297,12 +297,13 @@ class TSubStrucSearch {
   OneBased<bool, MaxAtoms> AtomOnPath{};
 };
 
-bool TCTab::SearchSubStruc(TCTab* CTabSmall, AtFlagType& MatchedAtoms, bool CompareBonds) const {
+bool TCTab::SearchSubStruc(const TCTab* CTabSmall, AtFlagType& MatchedAtoms,
+                           bool CompareBonds) const {
   TSSSFileTrace Trace;
   return SearchSubStruc(CTabSmall, MatchedAtoms, CompareBonds, &Trace);
 }
 
-bool TCTab::SearchSubStruc(TCTab* CTabSmall, AtFlagType& MatchedAtoms, bool CompareBonds,
+bool TCTab::SearchSubStruc(const TCTab* CTabSmall, AtFlagType& MatchedAtoms, bool CompareBonds,
                            TSSSTrace* Trace) const {
   if (!SumForContained(CTabSmall)) return false;
   if (RingsInMolecule() < CTabSmall->RingsInMolecule()) return false;

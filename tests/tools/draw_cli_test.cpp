@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "cstruct/sample.h"
 #include "framework/bitmap.h"
 #include "tools/cli_runner.h"
 
@@ -125,6 +126,32 @@ TEST(DrawCliTest, GridReportsUnreadableRecordsAndStillWritesTheImage) {
   EXPECT_THAT(R.Err, HasSubstr("files_broken.sdf: record 2, line 15: "));
   EXPECT_THAT(R.Err, HasSubstr("files_broken.sdf: record 5, line 102: "));
   EXPECT_TRUE(fs::exists(Dir + "g.png"));
+}
+
+// A grid's cells are readied on several workers and drawn in order: the same image for any
+// number of jobs, in every format, with and without unreadable records.
+TEST(DrawCliTest, GridIsTheSameForAnyNumberOfJobs) {
+  const std::string Dir = OutDir("grid_jobs");
+  const std::string Sample = test::ShellQuote(test::SamplePath());
+  const std::string Cases[] = {
+      Sample + " --grid 6x4 --size 160x120 --record 30",
+      Sample + " --grid 3x3 --classic --mode all --highlight-ring --at-atom 1",
+      Data + "files_broken.sdf --grid 4x2 --size 120x100"};
+  for (const std::string& Case : Cases) {
+    for (const char* Ext : {"png", "svg"}) {
+      const std::string OneOut = Dir + "one." + Ext;
+      const CliRun One = Draw(Case + " --jobs 1 -o " + OneOut);
+      const std::string Expected = ReadAll(OneOut);
+      ASSERT_FALSE(Expected.empty()) << One.Err;
+      for (const char* Jobs : {"2", "5"}) {
+        const std::string Out = Dir + "many" + Jobs + "." + Ext;
+        const CliRun Many = Draw(Case + " --jobs " + Jobs + " -o " + Out);
+        EXPECT_EQ(Many.Status, One.Status);
+        EXPECT_EQ(Many.Err, One.Err);
+        EXPECT_TRUE(ReadAll(Out) == Expected) << Case << " ." << Ext << " --jobs " << Jobs;
+      }
+    }
+  }
 }
 
 // Sizes that fit each side but not the pixel budget are refused before anything is drawn,

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "cstruct/sample.h"
 #include "tools/cli_runner.h"
 
 namespace {
@@ -247,6 +248,31 @@ TEST(FilesCliTest, RoundTripAgreesWithAPeerToolkit) {
   const int Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
   if (Status == 77 || Status == 127) GTEST_SKIP() << "RDKit not available: " << ReadFile(Report);
   EXPECT_EQ(Status, 0) << ReadFile(Report);
+}
+
+// Records are converted on several workers and written in input order: the same file for
+// any number of jobs, in every layout, and the same messages for records that fail.
+TEST(FilesCliTest, ConvertWritesTheSameBytesForAnyNumberOfJobs) {
+  const auto ReadAll = [](const std::string& Path) {
+    std::ifstream In(Path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), {});
+  };
+  const std::string Sample = orvchem::test::ShellQuote(orvchem::test::SamplePath());
+  for (const std::string& Input : {Sample, Data + "files_broken.sdf"}) {
+    for (const char* Ext : {"sdf", "mol", "ctab", "mcx"}) {
+      const std::string OneOut = Temp(std::string("jobs1.") + Ext);
+      const CliRun One = RunCli("convert --jobs 1 " + Input + " " + OneOut);
+      const std::string Expected = ReadAll(OneOut);
+      ASSERT_FALSE(Expected.empty()) << One.Err;
+      for (const char* Jobs : {"2", "5"}) {
+        const std::string Out = Temp(std::string("jobs") + Jobs + "." + Ext);
+        const CliRun Many = RunCli(std::string("convert --jobs ") + Jobs + " " + Input + " " + Out);
+        EXPECT_EQ(Many.Status, One.Status);
+        EXPECT_EQ(Many.Err, One.Err);
+        EXPECT_TRUE(ReadAll(Out) == Expected) << Input << " to " << Ext << " --jobs " << Jobs;
+      }
+    }
+  }
 }
 
 TEST(FilesCliTest, BadArgumentsAndMissingInput) {

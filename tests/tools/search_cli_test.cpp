@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "cstruct/sample.h"
 #include "tools/cli_runner.h"
 
 namespace {
@@ -148,6 +149,43 @@ TEST_F(SearchCliTest, TraceOnlyWhenAsked) {
   std::string First;
   std::getline(In, First);
   EXPECT_EQ(First, "level=0  0 0 3 1");  // the oxygen of acetamide
+}
+
+// Records are searched on several workers and reported in input order: the same bytes for
+// any number of jobs, records that fail included (the library has one in its middle).
+TEST_F(SearchCliTest, SameBytesForAnyNumberOfJobs) {
+  const std::string Sample = orvchem::test::ShellQuote(orvchem::test::SamplePath());
+  for (const std::string Options :
+       {"", "--json --attributes", "--count --any-bond", "--json --count"}) {
+    const std::string Args = Options + " " + Data + "query_amide.mol " + Sample;
+    const Run One = Search("--jobs 1 " + Args);
+    ASSERT_EQ(One.Status, 1) << One.Err;  // library.sdf record 3
+    ASSERT_FALSE(One.Out.empty());
+    for (const char* Jobs : {"2", "5"}) {
+      const Run Many = Search(std::string("--jobs ") + Jobs + " " + Args);
+      EXPECT_EQ(Many.Status, One.Status);
+      EXPECT_TRUE(Many.Out == One.Out) << Options << " --jobs " << Jobs;
+      EXPECT_EQ(Many.Err, One.Err);
+    }
+  }
+}
+
+// The trace is one file written in search order, so a traced search runs on one job
+// whatever --jobs says.
+TEST_F(SearchCliTest, TraceIsTheSameForAnyNumberOfJobs) {
+  const auto TraceOf = [this](const std::string& Jobs) {
+    std::filesystem::remove(Dir / "substrct.txt");
+    Search("--trace --jobs " + Jobs + " " + Data + "query_amide.mol");
+    std::ifstream In(Dir / "substrct.txt", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(In), {});
+  };
+  const std::string One = TraceOf("1");
+  EXPECT_FALSE(One.empty());
+  EXPECT_TRUE(TraceOf("4") == One);
+}
+
+TEST_F(SearchCliTest, JobsMustBePositive) {
+  EXPECT_EQ(Search("--jobs 0 " + Data + "query_amide.mol").Status, 2);
 }
 
 TEST_F(SearchCliTest, UnusableQueryOrArguments) {

@@ -7,6 +7,7 @@
 #include "command.h"
 #include "diagnostics.h"
 #include "framework/errors.h"
+#include "ordered_pipeline.h"
 #include "output_file.h"
 #include "record_reader.h"
 #include "structure_output.h"
@@ -16,7 +17,22 @@ namespace {
 
 struct ConvertOptions {
   std::string In, Out, From, To;
+  int Jobs = DefaultJobs();
 };
+
+// A record in flight between the reading and the writing, and its text in the new layout.
+struct ConvertItem {
+  TCTab Tab{nullptr};
+  Record R;
+};
+
+struct ConvertResult {
+  std::string Text;
+  bool Faithful = true;
+};
+
+// The output could not be written; the message is out already.
+struct OutputFailed {};
 
 int RunConvert(const ConvertOptions& Options) {
   std::optional<StructFormat> Forced;
@@ -40,31 +56,36 @@ int RunConvert(const ConvertOptions& Options) {
   if (!Output.Open(Options.Out)) return kExitFailed;
   bool AllOk = true;
   try {
-    TCTab Tab(nullptr);
-    Record R;
     int Written = 0;
-    while (Reader->Next(Tab, R)) {
-      if (!R.Ok) {
-        Diagnose({Options.In, R.Number, R.ErrorLine},
-                 R.Loaded ? R.Error : R.Error + " (record not written)");
-        AllOk = false;
-      }
-      if (!R.Loaded) continue;
-      bool Faithful = true;
-      std::string Text = RecordText(*Layout, Tab, R.Items, R.Number, Faithful);
-      // Molfiles after the first make an SD file.
-      if (*Layout == OutLayout::Mol && Written > 0) Text.insert(0, "$$$$\n");
-      if (!Output.Write(Text)) return kExitFailed;
-      if (!Faithful) {
-        Diagnose({Options.In, R.Number, R.FirstLine}, NotFaithfulMessage);
-        AllOk = false;
-      }
-      ++Written;
-    }
+    RunOrdered<ConvertItem, ConvertResult>(
+        Options.Jobs, [&](ConvertItem& I) { return Reader->Next(I.Tab, I.R); },
+        [&](ConvertItem& I, ConvertResult& Result) {
+          if (I.R.Loaded)
+            Result.Text = RecordText(*Layout, I.Tab, I.R.Items, I.R.Number, Result.Faithful);
+        },
+        [&](const ConvertItem& I, ConvertResult& Result) {
+          const Record& R = I.R;
+          if (!R.Ok) {
+            Diagnose({Options.In, R.Number, R.ErrorLine},
+                     R.Loaded ? R.Error : R.Error + " (record not written)");
+            AllOk = false;
+          }
+          if (!R.Loaded) return;
+          // Molfiles after the first make an SD file.
+          if (*Layout == OutLayout::Mol && Written > 0) Result.Text.insert(0, "$$$$\n");
+          if (!Output.Write(Result.Text)) throw OutputFailed{};
+          if (!Result.Faithful) {
+            Diagnose({Options.In, R.Number, R.FirstLine}, NotFaithfulMessage);
+            AllOk = false;
+          }
+          ++Written;
+        });
     AllOk = Reader->ReportInputError() && AllOk;
     if (*Layout == OutLayout::Mol && Written > 1 && !Output.Write("$$$$\n")) return kExitFailed;
   } catch (const EInOutError& E) {
     return FailIO(Options.In, E.ErrorCode);
+  } catch (const OutputFailed&) {
+    return kExitFailed;
   }
   if (!Output.Commit()) return kExitFailed;
   return AllOk ? kExitOk : kExitFailed;
@@ -86,6 +107,7 @@ std::function<int()> AddConvertCommand(CLI::App& App) {
       ->required();
   Cmd->add_option("--from", Options->From, FormatOptionHelp);
   Cmd->add_option("--to", Options->To, "write as mol, sdf, contab or mcx whatever the extension");
+  Cmd->add_option("--jobs", Options->Jobs, JobsOptionHelp)->check(CLI::PositiveNumber);
   return [Options] { return RunConvert(*Options); };
 }
 

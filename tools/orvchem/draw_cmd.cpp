@@ -28,6 +28,7 @@
 #include "framework/bitmap.h"
 #include "framework/errors.h"
 #include "highlight.h"
+#include "ordered_pipeline.h"
 #include "output_file.h"
 #include "record_reader.h"
 
@@ -56,6 +57,7 @@ struct DrawOptions {
   bool Mono = false;
   std::string Grid;
   HighlightOptions Highlight;
+  int Jobs = DefaultJobs();
 };
 
 // One change made to every molecule after it is read, before it is drawn. Returns an
@@ -237,13 +239,19 @@ std::string PrepareMolecule(const DrawPlan& Plan, TChemGraph& G) {
   return {};
 }
 
-// Draws the component's molecule with its top-left corner at (X, Y): the component's own
-// repaint copied in for PNG, the fitted drawing for the vector formats.
-void DrawMolecule(const DrawPlan& Plan, const DrawOptions& O, TChemGraph& G, TCanvas* Canvas, int X,
-                  int Y) {
+// What can be drawn apart from the image: the component's own repaint of the molecule for
+// PNG. Touches only the component, so components may be readied on several threads.
+void RenderMolecule(const DrawPlan& Plan, TChemGraph& G) {
+  if (Plan.Format != TDrawingFormat::dfPNG) return;
+  G.SetSuppressPaint(false);
+  G.SetSuppressPaint(true);
+}
+
+// Draws the rendered molecule with its top-left corner at (X, Y): the component's repaint
+// copied in for PNG, the fitted drawing for the vector formats.
+void PlaceMolecule(const DrawPlan& Plan, const DrawOptions& O, TChemGraph& G, TCanvas* Canvas,
+                   int X, int Y) {
   if (Plan.Format == TDrawingFormat::dfPNG) {
-    G.SetSuppressPaint(false);
-    G.SetSuppressPaint(true);
     Canvas->Draw(X, Y, G.Image());
   } else if (G.Structure->NAtoms() > 0) {
     // The picture style keeps its labels inside the box: a thin margin is enough. The
@@ -288,41 +296,61 @@ int DrawOne(const DrawOptions& O, const DrawPlan& Plan) {
 
   TDrawing Drawing(Plan.Format, Plan.Width, Plan.Height);
   FillBackground(Drawing.Canvas(), Plan.Width, Plan.Height);
-  DrawMolecule(Plan, O, *G, Drawing.Canvas(), 0, 0);
+  RenderMolecule(Plan, *G);
+  PlaceMolecule(Plan, O, *G, Drawing.Canvas(), 0, 0);
   return WriteOutput(O.Output, Drawing.Finish());
 }
 
+// A grid cell in flight: its own component, so that workers share nothing.
+struct GridItem {
+  std::unique_ptr<TChemGraph> G;
+  Record R;
+};
+
 // Records from --record on, one per cell, row by row; a record that cannot be read is
-// reported and its cell says so, and the image is still written.
+// reported and its cell says so, and the image is still written. Workers ready the molecules
+// and render them; the grid image itself is drawn on the calling thread, cell after cell.
 int DrawGrid(const DrawOptions& O, const DrawPlan& Plan) {
   const int CellH = Plan.Height + NameBand;
   const int W = Plan.Cols * Plan.Width, H = Plan.Rows * CellH;
   TDrawing Drawing(Plan.Format, W, H);
   TCanvas* Canvas = Drawing.Canvas();
   FillBackground(Canvas, W, H);
-  std::unique_ptr<TChemGraph> G = NewGraph(Plan, O);
   RecordReader Reader(O.File, std::nullopt);
-  Record R;
   const int Cells = Plan.Cols * Plan.Rows;
-  int Cell = 0, Seen = 0;
+  int CellsRead = 0, Cell = 0, Seen = 0;
   bool AllOk = true;
-  while (Cell < Cells && Reader.Next(*G->Structure, R)) {
-    Seen = R.Number;
-    if (R.Number < O.Record) continue;
-    const int X = (Cell % Plan.Cols) * Plan.Width, Y = (Cell / Plan.Cols) * CellH;
-    ++Cell;
-    if (!R.Ok) {
-      Diagnose({O.File, R.Number, R.ErrorLine}, R.Error);
-      AllOk = false;
-      DrawCaption(Canvas, "record " + std::to_string(R.Number) + ": not read", X,
-                  Y + Plan.Height / 2, Plan.Width, clRed, O.Classic);
-      continue;
-    }
-    PrepareMolecule(Plan, *G);  // in a grid every step applies where it can
-    DrawMolecule(Plan, O, *G, Canvas, X, Y);
-    DrawCaption(Canvas, G->Structure->StrucName(), X, Y + Plan.Height, Plan.Width, StructureColor,
-                O.Classic);
-  }
+  RunOrdered<GridItem, int>(
+      O.Jobs,
+      [&](GridItem& I) {
+        if (CellsRead == Cells) return false;
+        if (!I.G) I.G = NewGraph(Plan, O);
+        do {
+          if (!Reader.Next(*I.G->Structure, I.R)) return false;
+          Seen = I.R.Number;
+        } while (I.R.Number < O.Record);
+        ++CellsRead;
+        return true;
+      },
+      [&](GridItem& I, int&) {
+        if (!I.R.Ok) return;
+        PrepareMolecule(Plan, *I.G);  // in a grid every step applies where it can
+        RenderMolecule(Plan, *I.G);
+      },
+      [&](GridItem& I, int&) {
+        const int X = (Cell % Plan.Cols) * Plan.Width, Y = (Cell / Plan.Cols) * CellH;
+        ++Cell;
+        if (!I.R.Ok) {
+          Diagnose({O.File, I.R.Number, I.R.ErrorLine}, I.R.Error);
+          AllOk = false;
+          DrawCaption(Canvas, "record " + std::to_string(I.R.Number) + ": not read", X,
+                      Y + Plan.Height / 2, Plan.Width, clRed, O.Classic);
+          return;
+        }
+        PlaceMolecule(Plan, O, *I.G, Canvas, X, Y);
+        DrawCaption(Canvas, I.G->Structure->StrucName(), X, Y + Plan.Height, Plan.Width,
+                    StructureColor, O.Classic);
+      });
   if (Cell == 0 && !Reader.ReportInputError()) return kExitFailed;
   if (Cell == 0)
     return Fail(O.File + ": record " + std::to_string(O.Record) + " not found: the file holds " +
@@ -374,6 +402,8 @@ std::function<int()> AddDrawCommand(CLI::App& App) {
                   "label colour of one atom, ATOM=#RRGGBB (repeatable)");
   Cmd->add_flag("--mono", O->Mono, "all labels in the structure colour, none by element");
   Cmd->add_option("--grid", O->Grid, "COLSxROWS records of an SD file in one image");
+  Cmd->add_option("--jobs", O->Jobs, std::string(JobsOptionHelp) + " (a grid's cells)")
+      ->check(CLI::PositiveNumber);
   AddHighlightOptions(Cmd, O->Highlight);
   return [O] { return RunDraw(*O); };
 }

@@ -11,6 +11,7 @@
 #include "cstruct/substruct.h"
 #include "diagnostics.h"
 #include "framework/errors.h"
+#include "ordered_pipeline.h"
 #include "record_reader.h"
 
 namespace orvchem::cli {
@@ -25,6 +26,7 @@ struct SearchOptions {
   bool Count = false;
   bool Trace = false;
   bool Json = false;
+  int Jobs = DefaultJobs();
 };
 
 struct Match {
@@ -76,45 +78,40 @@ nlohmann::json MatchJson(const Match& M) {
           {"matched_atoms", M.MatchedAtoms}};
 }
 
+// A record in flight between the reading and the writing, and what the search found in it.
+struct SearchItem {
+  TCTab Tab{nullptr};
+  Record R;
+};
+
+struct SearchResult {
+  bool Found = false;
+  std::vector<int> MatchedAtoms;
+};
+
 class Screen {
  public:
-  Screen(const SearchOptions& Options, TCTab& Query)
+  // The query is only read by the searches, so every worker may search with it at once.
+  Screen(const SearchOptions& Options, const TCTab& Query)
       : FOptions(Options), FQuery(Query), FTrace(SubStrucTraceFile) {}
 
   // Searches every record of one file; false when a record or the file could not be read.
+  // The trace file is one shared writer, so a traced search runs on one job.
   bool SearchFile(const std::string& File) {
     bool AllOk = true;
     RecordReader Reader(File, std::nullopt);
-    Record R;
-    while (Reader.Next(FTab, R)) {
-      if (!R.Ok) {
-        Diagnose({File, R.Number, R.ErrorLine}, R.Error);
-        AllOk = false;
-        continue;
-      }
-      ++FSearched;
-      if (FOptions.Attributes) FTab.CalcAttributes();
-      AtFlagType Marks{};
-      if (!Search(Marks)) continue;
-      ++FFound;
-      if (FOptions.Count) continue;
-      Match M{File, R.Number, R.FirstLine, FTab.StrucName(), MarkedAtoms(Marks, FTab.NAtoms())};
-      if (FOptions.Json) {
-        FMatches.push_back(MatchJson(M));
-      } else {
-        std::cout << M.File << " record " << M.Record << ": " << M.Name << '\n';
-      }
-    }
+    RunOrdered<SearchItem, SearchResult>(
+        FOptions.Trace ? 1 : FOptions.Jobs, [&](SearchItem& I) { return Reader.Next(I.Tab, I.R); },
+        [&](SearchItem& I, SearchResult& Result) { Search(I, Result); },
+        [&](const SearchItem& I, const SearchResult& Result) {
+          if (!I.R.Ok) {
+            Diagnose({File, I.R.Number, I.R.ErrorLine}, I.R.Error);
+            AllOk = false;
+          } else {
+            Tally(File, I, Result);
+          }
+        });
     return Reader.ReportInputError() && AllOk;
-  }
-
-  bool Search(AtFlagType& Marks) {
-    try {
-      return FTab.SearchSubStruc(&FQuery, Marks, !FOptions.AnyBond,
-                                 FOptions.Trace ? &FTrace : nullptr);
-    } catch (const EInOutError& E) {
-      throw TraceError{E.ErrorCode};
-    }
   }
 
   void PrintSummary() const {
@@ -132,9 +129,36 @@ class Screen {
   }
 
  private:
+  // On any worker: touches the item, its result and (one job only) the trace.
+  void Search(SearchItem& I, SearchResult& Result) {
+    if (!I.R.Ok) return;
+    if (FOptions.Attributes) I.Tab.CalcAttributes();
+    AtFlagType Marks{};
+    try {
+      Result.Found = I.Tab.SearchSubStruc(&FQuery, Marks, !FOptions.AnyBond,
+                                          FOptions.Trace ? &FTrace : nullptr);
+    } catch (const EInOutError& E) {
+      throw TraceError{E.ErrorCode};
+    }
+    if (Result.Found && !FOptions.Count) Result.MatchedAtoms = MarkedAtoms(Marks, I.Tab.NAtoms());
+  }
+
+  // On the calling thread, in input order.
+  void Tally(const std::string& File, const SearchItem& I, const SearchResult& Result) {
+    ++FSearched;
+    if (!Result.Found) return;
+    ++FFound;
+    if (FOptions.Count) return;
+    Match M{File, I.R.Number, I.R.FirstLine, I.Tab.StrucName(), Result.MatchedAtoms};
+    if (FOptions.Json) {
+      FMatches.push_back(MatchJson(M));
+    } else {
+      std::cout << M.File << " record " << M.Record << ": " << M.Name << '\n';
+    }
+  }
+
   const SearchOptions& FOptions;
-  TCTab& FQuery;
-  TCTab FTab{nullptr};
+  const TCTab& FQuery;
   TSSSFileTrace FTrace;
   int FSearched = 0;
   int FFound = 0;
@@ -193,11 +217,12 @@ std::function<int()> AddSearchCommand(CLI::App& App) {
                 "and a terminal chain atom of the query only a terminal chain atom (so an ether "
                 "query C-O-C finds no diethyl ether, whose carbons next to O are not chain ends)");
   Cmd->add_flag("--count", Options->Count, "print only the number of records found");
-  Cmd->add_flag(
-      "--trace", Options->Trace,
-      std::string("append the search trace to ") + SubStrucTraceFile + " in the current directory");
+  Cmd->add_flag("--trace", Options->Trace,
+                std::string("append the search trace to ") + SubStrucTraceFile +
+                    " in the current directory (the search then runs on one job)");
   Cmd->add_flag("--json", Options->Json,
                 "one JSON report: the matches with the atoms the search marked");
+  Cmd->add_option("--jobs", Options->Jobs, JobsOptionHelp)->check(CLI::PositiveNumber);
   return [Options] { return RunSearch(*Options); };
 }
 
