@@ -1,7 +1,8 @@
 // Drawing a Molecule with the structure display component: PNG bytes (the component's own
 // repaint) and SVG text (the same structure fitted into the same box on a vector canvas),
 // and the views a notebook shows. The component's picture style (smooth lines, sub- and
-// superscripts, stereo bonds) is on unless style="classic" asks for its own look.
+// superscripts, stereo bonds) is on unless style="classic" asks for its own look; hetero
+// atoms are coloured by element unless color=False.
 
 #include <pybind11/stl.h>
 
@@ -11,6 +12,7 @@
 #include <utility>
 
 #include "chemgrph/chemgraph.h"
+#include "chemgrph/display_prep.h"
 #include "framework/bitmap.h"
 #include "molecule.h"
 
@@ -26,10 +28,11 @@ struct DrawOptions {
   TCGDispMode Mode = dmHeteroOnly;
   int MaxBondLength = 75;  // the picture style's for the default size
   bool Classic = false;
+  bool Color = true;
 };
 
 DrawOptions OptionsOf(int Width, int Height, const std::string& Mode,
-                      std::optional<int> MaxBondLength, const std::string& Style) {
+                      std::optional<int> MaxBondLength, const std::string& Style, bool Color) {
   if (Width < 1 || Height < 1 || Width > MaxImageSide || Height > MaxImageSide)
     throw py::value_error("width and height are 1 to 32767 pixels");
   if (MaxBondLength && *MaxBondLength < 0)
@@ -51,12 +54,11 @@ DrawOptions OptionsOf(int Width, int Height, const std::string& Mode,
   if (M == std::end(Modes))
     throw py::value_error("mode must be 'skeleton', 'hetero', 'all' or 'numbers', not '" + Mode +
                           "'");
-  return {Width, Height, M->second, MaxBond, Classic};
+  return {Width, Height, M->second, MaxBond, Classic, Color};
 }
 
-// The component holding a copy of the molecule, turned so that y counts downwards as on
-// the screen: molfiles count it upwards, and the drawing would otherwise be the mirror
-// image of what other programs show.
+// The component holding a copy of the molecule, turned for the screen and coloured as the
+// command-line tool draws it.
 std::unique_ptr<TChemGraph> GraphOf(const Molecule& Mol, const DrawOptions& O) {
   auto G = std::make_unique<TChemGraph>(nullptr);
   G->SetSuppressPaint(true);
@@ -64,18 +66,16 @@ std::unique_ptr<TChemGraph> GraphOf(const Molecule& Mol, const DrawOptions& O) {
   G->SetHeight(O.Height);
   G->SetColorBakG(clWhite);
   G->SetMolColor(clBlack);
+  G->SetFrameStyle(fsNone);
   G->SetDispMode(O.Mode);
   G->SetMaxbondleng(O.MaxBondLength);
   G->SetPictureStyle(!O.Classic);
   G->SetAntiAlias(!O.Classic);
   TCTab& T = *G->Structure;
   T.SetNAtoms(Mol.Tab->NAtoms());
-  float MaxY = 0;
-  for (int I = 1; I <= T.NAtoms(); ++I) {
-    T.SetAtomEntries(I, Mol.Tab->GetAtomEntries(I));
-    MaxY = std::max(MaxY, T.GetCoords(I, 2));
-  }
-  for (int I = 1; I <= T.NAtoms(); ++I) T.SetCoords(I, 2, MaxY - T.GetCoords(I, 2));
+  for (int I = 1; I <= T.NAtoms(); ++I) T.SetAtomEntries(I, Mol.Tab->GetAtomEntries(I));
+  TurnYUp(T);
+  if (O.Color) ColorByElement(*G);
   return G;
 }
 
@@ -91,9 +91,12 @@ std::string Draw(const Molecule& Mol, const DrawOptions& O, TDrawingFormat Forma
     G->SetSuppressPaint(false);
     Canvas->Draw(0, 0, G->Image());
   } else if (G->Structure->NAtoms() > 0) {
-    // Labels stay 2 pixels clear of the edge, as in the component's repaint.
-    G->ShowMoleculeInABox(Canvas, O.Mode, Margin, Margin, O.Width - Margin, O.Height - Margin,
-                          O.MaxBondLength, Margin - 2);
+    // The picture style keeps its labels inside the box: a thin margin is enough. The
+    // component's own look keeps labels 2 pixels clear of the image's edge, as its
+    // repaint does.
+    const int Inset = O.Classic ? Margin : 4;
+    G->ShowMoleculeInABox(Canvas, O.Mode, Inset, Inset, O.Width - Inset, O.Height - Inset,
+                          O.MaxBondLength, Inset - 2);
   }
   return Drawing.Finish();
 }
@@ -105,26 +108,29 @@ void BindDrawing(py::module_& M) {
   Cls.def(
          "to_png",
          [](const Molecule& Mol, int Width, int Height, const std::string& Mode,
-            std::optional<int> MaxBond, const std::string& Style) {
-           return py::bytes(
-               Draw(Mol, OptionsOf(Width, Height, Mode, MaxBond, Style), TDrawingFormat::dfPNG));
+            std::optional<int> MaxBond, const std::string& Style, bool Color) {
+           return py::bytes(Draw(Mol, OptionsOf(Width, Height, Mode, MaxBond, Style, Color),
+                                 TDrawingFormat::dfPNG));
          },
          py::arg("width") = 300, py::arg("height") = 200, py::arg("mode") = "hetero",
          py::arg("max_bond_length") = py::none(), py::arg("style") = "picture",
+         py::arg("color") = true,
          "The structure diagram as PNG bytes. mode: which atoms are labelled, 'skeleton' "
          "(charged and lone atoms), 'hetero' (all but carbon), 'all', or 'numbers' (atom "
          "numbers from 1); max_bond_length: longest mean bond in pixels, 0 fills the image "
          "(default: a quarter of the smaller side in the picture style, 30 in the classic); "
-         "style: 'picture' or 'classic' (the component's own look).")
+         "style: 'picture' or 'classic' (the component's own look); color: N, O, S, P and "
+         "the halogens in their colours (False: all black).")
       .def(
           "to_svg",
           [](const Molecule& Mol, int Width, int Height, const std::string& Mode,
-             std::optional<int> MaxBond, const std::string& Style) {
-            return Draw(Mol, OptionsOf(Width, Height, Mode, MaxBond, Style), TDrawingFormat::dfSVG);
+             std::optional<int> MaxBond, const std::string& Style, bool Color) {
+            return Draw(Mol, OptionsOf(Width, Height, Mode, MaxBond, Style, Color),
+                        TDrawingFormat::dfSVG);
           },
           py::arg("width") = 300, py::arg("height") = 200, py::arg("mode") = "hetero",
           py::arg("max_bond_length") = py::none(), py::arg("style") = "picture",
-          "The structure diagram as SVG text; options as to_png.")
+          py::arg("color") = true, "The structure diagram as SVG text; options as to_png.")
       .def("_repr_png_",
            [](const Molecule& Mol) {
              return py::bytes(Draw(Mol, DrawOptions{}, TDrawingFormat::dfPNG));

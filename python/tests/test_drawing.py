@@ -1,4 +1,6 @@
+import os
 import struct
+import subprocess
 import zlib
 
 import pytest
@@ -53,3 +55,21 @@ def test_both_styles_draw(chlorobenzene, style):
 def test_bad_drawing_options(chlorobenzene, kwargs):
     with pytest.raises(ValueError):
         chlorobenzene.to_png(**kwargs)
+
+
+# The CLI's arguments and the module's keywords for the same drawing.
+@pytest.mark.parametrize("suffix, args, kwargs", [
+    ("svg", [], {}),
+    ("png", [], {}),
+    ("svg", ["--mono", "--max-bond-length", "0"], dict(color=False, max_bond_length=0)),
+    ("png", ["--classic", "--mode", "all"], dict(style="classic", mode="all")),
+])
+def test_drawings_equal_the_cli(data, cli, tmp_path, suffix, args, kwargs):
+    path = data / "query_chlorobenzene.mol"
+    out = tmp_path / f"drawn.{suffix}"
+    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+    subprocess.run([str(cli), "draw", str(path), "-o", str(out), "--size", "320x200", *args],
+                   check=True, env=env)
+    m = molecule(path)
+    drawn = m.to_svg(320, 200, **kwargs).encode() if suffix == "svg" else m.to_png(320, 200, **kwargs)
+    assert drawn == out.read_bytes()

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "chemgrph/chemgraph.h"
+#include "chemgrph/display_prep.h"
 #include "cli_util.h"
 #include "command.h"
 #include "diagnostics.h"
@@ -89,45 +90,6 @@ bool ParsePair(std::string_view Text, int Max, int& A, int& B) {
   A = First;
   B = Second;
   return true;
-}
-
-// Label colours of the common hetero atoms, dark enough to read on white.
-TColor ElementColor(int AtNum) {
-  switch (AtNum) {
-    case 7:
-      return RGBColor(30, 60, 220);  // N
-    case 8:
-      return RGBColor(215, 0, 0);  // O
-    case 9:                        // F
-    case 17:
-      return RGBColor(0, 140, 0);  // Cl
-    case 15:
-      return RGBColor(220, 110, 0);  // P
-    case 16:
-      return RGBColor(150, 120, 0);  // S, a yellow dark enough for white paper
-    case 35:
-      return RGBColor(150, 40, 40);  // Br
-    case 53:
-      return RGBColor(120, 0, 160);  // I
-    default:
-      return StructureColor;
-  }
-}
-
-void ColorByElement(TChemGraph& G) {
-  for (int I = 1; I <= G.Structure->NAtoms(); ++I) {
-    const TColor Color = ElementColor(G.Structure->GetAtNum(I));
-    if (Color != StructureColor) G.SetAtColor(I, Color);
-  }
-}
-
-// Molfiles count y upwards, the screen downwards: turned over so that the drawing is not
-// the mirror image of what other programs show. The readers put the smallest y at 0, so
-// the turned y stay within 0 and the largest y.
-void TurnYUp(TCTab& Tab) {
-  float MaxY = 0;
-  for (int I = 1; I <= Tab.NAtoms(); ++I) MaxY = std::max(MaxY, Tab.GetCoords(I, 2));
-  for (int I = 1; I <= Tab.NAtoms(); ++I) Tab.SetCoords(I, 2, MaxY - Tab.GetCoords(I, 2));
 }
 
 std::string ParsePlan(const DrawOptions& O, DrawPlan& Plan) {
