@@ -63,6 +63,7 @@ def test_bad_drawing_options(chlorobenzene, kwargs):
     ("png", [], {}),
     ("svg", ["--mono", "--max-bond-length", "0"], dict(color=False, max_bond_length=0)),
     ("png", ["--classic", "--mode", "all"], dict(style="classic", mode="all")),
+    ("svg", ["--classic", "--mode", "all"], dict(style="classic", mode="all")),
 ])
 def test_drawings_equal_the_cli(data, cli, tmp_path, suffix, args, kwargs):
     path = data / "query_chlorobenzene.mol"
