@@ -114,10 +114,13 @@ std::string EncodePNG(const std::uint32_t* Pixels, int Width, int Height, std::p
 
   TSpng Ctx = NewContext(SPNG_CTX_ENCODER);
   spng_set_option(Ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
-  // Drawings are long runs and repeated rows: run-length matches after the row filters
-  // find nearly all there is to find, far faster than the default search.
-  spng_set_option(Ctx.get(), SPNG_IMG_COMPRESSION_STRATEGY, Z_RLE);
-  spng_set_option(Ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, 6);
+  // Palette indices of a drawing are long runs: run-length matches find nearly all there
+  // is to find, far faster than the default search. Smooth drawings of many colours
+  // repeat 3-byte pixels, which run-length matches miss; the fast default search finds
+  // them (files a sixth smaller) for no more time.
+  spng_set_option(Ctx.get(), SPNG_IMG_COMPRESSION_STRATEGY,
+                  Indices.empty() ? Z_DEFAULT_STRATEGY : Z_RLE);
+  spng_set_option(Ctx.get(), SPNG_IMG_COMPRESSION_LEVEL, Indices.empty() ? 2 : 6);
   spng_ihdr Header{};
   Header.width = static_cast<std::uint32_t>(Width);
   Header.height = static_cast<std::uint32_t>(Height);
