@@ -1,15 +1,20 @@
 // Ring perception per molecule: the ring set (FindSSSR, which the ring attributes use), the
-// smallest rings through one atom, and the ring count. Every operator new in the process is
-// counted, and a benchmark whose timed loop allocates reports an error: these paths must work
-// on fixed arrays only.
+// smallest rings through one atom, and the ring count; and the ring set of every record of the
+// shared sample, next to the plain walk that takes no shortcuts. Every operator new in the process
+// is counted, and a benchmark whose timed loop allocates reports an error: these paths must work on
+// fixed arrays only.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <memory>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "../tests/cstruct/builder.h"
+#include "../tests/cstruct/plain_rings.h"
+#include "../tests/cstruct/sample.h"
 #include "alloc_counter.h"
 #include "cstruct/ctab.h"
 
@@ -70,7 +75,46 @@ void BM_RingsInMolecule(benchmark::State& State) {
   RunRings(State, [](TCTab& Tab, RingListType&) { return Tab.RingsInMolecule(); });
 }
 
+// Every record of the sample that the reader accepts, read once.
+const std::vector<std::unique_ptr<TCTab>>& Sample() {
+  static const std::vector<std::unique_ptr<TCTab>> Tabs = [] {
+    std::vector<std::unique_ptr<TCTab>> Out;
+    test::ForEachSampleRecord([&](TCTab& Tab, int) {
+      Out.push_back(std::make_unique<TCTab>(nullptr));
+      Out.back()->CopyFrom(&Tab);
+    });
+    return Out;
+  }();
+  return Tabs;
+}
+
+template <typename Op>
+void RunSample(benchmark::State& State, Op&& Operation) {
+  const auto& Tabs = Sample();
+  if (Tabs.empty()) return State.SkipWithError("cannot read nci5k.sdf.gz");
+  RingListType Rings;
+  long long Found = 0;
+  for (auto _ : State) {
+    Found = 0;
+    for (const auto& Tab : Tabs) Found += Operation(*Tab, Rings);
+  }
+  State.counters["records"] = static_cast<double>(Tabs.size());
+  State.counters["rings"] = static_cast<double>(Found);
+}
+
+void BM_FindSSSRSample(benchmark::State& State) {
+  RunSample(State, [](TCTab& Tab, RingListType& Rings) { return Tab.FindSSSR(Rings); });
+}
+
+void BM_PlainWalkSample(benchmark::State& State) {
+  RunSample(State, [](TCTab& Tab, RingListType& Rings) {
+    return test::ReferenceRings(Tab).RingSet(Rings);
+  });
+}
+
 BENCHMARK(BM_FindSSSR)->DenseRange(0, 4);
+BENCHMARK(BM_FindSSSRSample)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainWalkSample)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindShortestRings)->DenseRange(0, 4);
 BENCHMARK(BM_RingsInMolecule)->DenseRange(0, 4);
 

@@ -1,10 +1,15 @@
 // Ring perception: a depth-first walk over the connection lists, cut off as soon as a path
-// is longer than the smallest ring found. AtFlag serves as the visiting mark.
+// is longer than the smallest ring found. Every mark the walk sets is cleared again, so the
+// atoms' AtFlag fields, set to 0 first, end at 0.
 //
 // Shortcuts keep the walk cheap on chains and on fused and cage systems without changing
 // what it finds:
-// - An atom on no cycle of the bond graph closes no ring: the ring set does not walk from it,
-//   and no walk steps onto it.
+// - Every ring lies within one ring system: the atoms that stay connected when each bridge
+//   (a bond on no cycle of the bond graph) is taken away. An atom in no ring system closes no
+//   ring: the ring set does not walk from it, and no walk steps out of the start atom's
+//   system (a path that crosses a bridge cannot cross back to close a ring).
+// - A ring system that is one plain cycle holds no other ring: once that ring is in the ring
+//   set, the walks from the system's other atoms would add nothing and are left out.
 // - A walk whose bound starts at the length of the shortest ring through its start atom meets
 //   the rings of that length in the same order as a walk whose bound starts at 64 and shrinks:
 //   every path up to that length is walked under either bound, and the longer paths the wide
@@ -13,6 +18,8 @@
 //   only while no ring closes, which happens only for one-sided connection lists.
 // - A step whose atom is too far from the start atom (by the same search) to come back
 //   within the bound finds no ring that is kept.
+// - Rings found by walks hold atoms 1..63 only, so one 64-bit word per ring answers whether
+//   a list already contains a ring, as the inclusion test over the listed rings does.
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -24,7 +31,15 @@ namespace orvchem {
 
 namespace {
 
-// Atom set of one ring as bits, for the inclusion test.
+// Atoms 1..63 as one bit each.
+using AtomMask = std::uint64_t;
+
+AtomMask Bit(int A) {
+  return AtomMask{1} << A;
+}
+
+// Atom set of one ring as bits, for the inclusion test of rings given by a caller, whose
+// places may hold any byte.
 struct AtomSet {
   std::array<std::uint64_t, 4> Bits{};
   void Add(std::uint8_t At) { Bits[At >> 6] |= std::uint64_t{1} << (At & 63); }
@@ -33,6 +48,12 @@ struct AtomSet {
 
 int StoredSize(const RingType& Ring) {
   return std::min<int>(Ring.RingSize, MaxRingSize);
+}
+
+// True when the mask has exactly two bits set.
+bool TwoBits(AtomMask M) {
+  const AtomMask Rest = M & (M - 1);
+  return M != 0 && Rest != 0 && (Rest & (Rest - 1)) == 0;
 }
 
 // Partners the walk can step to from atom C: its slots up to the first empty one, without
@@ -51,10 +72,11 @@ void ForEachPartner(const CTElem& AE, int C, int NAtoms, TStep&& Step) {
 using Distances = std::array<std::uint8_t, MaxAtoms + 1>;
 constexpr std::uint8_t Unreached = MaxAtoms + 1;
 
-// The bond graph with each connection taken both ways, as one bit per atom (atoms 1..63).
+// The bond graph with each connection taken both ways, as one bit per atom (atoms 1..63),
+// and its ring systems.
 class BondGraph {
  public:
-  BondGraph(const OneBased<CTElem, MaxAtoms>& Atoms, int NAtoms) : NAtoms(NAtoms) {
+  BondGraph(const OneBased<CTElem, MaxAtoms>& Atoms, int NAtoms) {
     for (int C = 1; C <= NAtoms; ++C) {
       ForEachPartner(Atoms[C], C, NAtoms, [&](int B) {
         Adj[C] |= Bit(B);
@@ -62,28 +84,32 @@ class BondGraph {
         return true;
       });
     }
-    FCore = FindCore();
+    FindRingSystems(NAtoms);
   }
 
-  // The atoms that may lie on a cycle.
-  std::uint64_t Core() const { return FCore; }
+  // The atoms of A's ring system; 0 when A lies on no ring.
+  AtomMask System(int A) const { return FSystem[A]; }
+  // Whether A's ring system is one plain cycle.
+  bool LoneRing(int A) const { return FLone[A]; }
 
   // Length of the shortest cycle through Start, 0 when there is none, and the distance of
-  // atoms from Start (Unreached where there is no path). Every cycle lies in the core, so the
-  // search stays there. It labels each atom with the neighbour of Start its shortest path
-  // leaves by; a bond between atoms of two labels closes a cycle through Start. Unless
-  // AllDistances, the search stops once no shorter cycle can come, leaving the atoms farther
-  // than half the cycle unreached: a walk bounded by the cycle's length never steps on them.
+  // atoms from Start (Unreached where there is no path). Every cycle through Start lies in its
+  // ring system, so the search stays there. It labels each atom with the neighbour of Start its
+  // shortest path leaves by; a bond between atoms of two labels closes a cycle through Start.
+  // Unless AllDistances, the search stops once no shorter cycle can come, leaving the atoms
+  // farther than half the cycle unreached: a walk bounded by the cycle's length never steps
+  // on them.
   int ShortestCycleThrough(int Start, Distances& Dist, bool AllDistances) const {
     Dist.fill(Unreached);
     Dist[Start] = 0;
-    if ((FCore & Bit(Start)) == 0) return 0;
+    const AtomMask Within = FSystem[Start];
+    if (Within == 0) return 0;
     // Written before read: a label and a queue place only for atoms the search has reached.
     std::array<std::uint8_t, MaxAtoms + 1> Label;
     std::array<std::uint8_t, MaxAtoms> Queue;
     int Head = 0, Tail = 0;
-    std::uint64_t Seen = Bit(Start);
-    for (std::uint64_t N = Adj[Start] & FCore; N != 0; N &= N - 1) {
+    AtomMask Seen = Bit(Start);
+    for (AtomMask N = Adj[Start] & Within; N != 0; N &= N - 1) {
       const int B = std::countr_zero(N);
       Dist[B] = 1;
       Label[B] = static_cast<std::uint8_t>(B);
@@ -94,7 +120,7 @@ class BondGraph {
     while (Head < Tail) {
       const int U = Queue[Head++];
       if (!AllDistances && Best != 0 && 2 * Dist[U] >= Best) break;
-      for (std::uint64_t N = Adj[U] & FCore & ~Bit(Start); N != 0; N &= N - 1) {
+      for (AtomMask N = Adj[U] & Within & ~Bit(Start); N != 0; N &= N - 1) {
         const int W = std::countr_zero(N);
         if ((Seen & Bit(W)) == 0) {
           Seen |= Bit(W);
@@ -111,52 +137,104 @@ class BondGraph {
   }
 
  private:
-  static std::uint64_t Bit(int A) { return std::uint64_t{1} << A; }
-
-  // The 2-core: what is left after atoms with at most one neighbour are taken away, again and
-  // again. Atoms on a cycle lie in it.
-  std::uint64_t FindCore() const {
-    std::uint64_t Left = 0;
-    std::array<std::uint8_t, MaxAtoms + 1> Degree{};
-    std::array<std::uint8_t, MaxAtoms> Leaves{};
-    int NLeaves = 0;
-    for (int A = 1; A <= NAtoms; ++A) {
-      Left |= Bit(A);
-      Degree[A] = static_cast<std::uint8_t>(std::popcount(Adj[A]));
-      if (Degree[A] <= 1) Leaves[NLeaves++] = static_cast<std::uint8_t>(A);
-    }
-    while (NLeaves > 0) {
-      const int A = Leaves[--NLeaves];
-      Left &= ~Bit(A);
-      for (std::uint64_t N = Adj[A] & Left; N != 0; N &= N - 1) {
-        const int B = std::countr_zero(N);
-        if (--Degree[B] == 1) Leaves[NLeaves++] = static_cast<std::uint8_t>(B);
+  // Bridges by depth-first search: the bond to a child is a bridge when nothing below the
+  // child reaches back above it.
+  void FindBridges(int U, int Parent, int& Time) {
+    Order[U] = Low[U] = static_cast<std::uint8_t>(++Time);
+    for (AtomMask N = Adj[U]; N != 0; N &= N - 1) {
+      const int V = std::countr_zero(N);
+      if (V == Parent) continue;
+      if (Order[V] == 0) {
+        FindBridges(V, U, Time);
+        Low[U] = std::min(Low[U], Low[V]);
+        if (Low[V] > Order[U]) {
+          Bridges[U] |= Bit(V);
+          Bridges[V] |= Bit(U);
+        }
+      } else {
+        Low[U] = std::min(Low[U], Order[V]);
       }
     }
-    return Left;
   }
 
-  const int NAtoms;
-  std::array<std::uint64_t, MaxAtoms + 1> Adj{};
-  std::uint64_t FCore = 0;
+  void FindRingSystems(int NAtoms) {
+    int Time = 0;
+    for (int A = 1; A <= NAtoms; ++A)
+      if (Order[A] == 0) FindBridges(A, 0, Time);
+    AtomMask Assigned = 0;
+    for (int A = 1; A <= NAtoms; ++A) {
+      if ((Assigned & Bit(A)) != 0 || (Adj[A] & ~Bridges[A]) == 0) continue;
+      AtomMask System = Bit(A), Front = Bit(A);
+      while (Front != 0) {
+        AtomMask Next = 0;
+        for (AtomMask N = Front; N != 0; N &= N - 1) {
+          const int U = std::countr_zero(N);
+          Next |= Adj[U] & ~Bridges[U];
+        }
+        Front = Next & ~System;
+        System |= Front;
+      }
+      bool Lone = true;
+      for (AtomMask N = System; N != 0 && Lone; N &= N - 1) {
+        const int U = std::countr_zero(N);
+        Lone = TwoBits(Adj[U] & ~Bridges[U]);
+      }
+      for (AtomMask N = System; N != 0; N &= N - 1) {
+        const int U = std::countr_zero(N);
+        FSystem[U] = System;
+        FLone[U] = Lone;
+      }
+      Assigned |= System;
+    }
+  }
+
+  std::array<AtomMask, MaxAtoms + 1> Adj{};
+  std::array<AtomMask, MaxAtoms + 1> Bridges{};
+  std::array<std::uint8_t, MaxAtoms + 1> Order{};
+  std::array<std::uint8_t, MaxAtoms + 1> Low{};
+  std::array<AtomMask, MaxAtoms + 1> FSystem{};
+  std::array<bool, MaxAtoms + 1> FLone{};
 };
 
-// The smallest rings through one start atom. Walks simple paths (an atom's mark is set while
+// Atom masks of the rings of a list, for the inclusion test. Left unset beyond Count, so that
+// a list costs no clearing of space it does not use.
+struct RingMasks {
+  int Count = 0;
+  std::array<AtomMask, MaxRings> Masks;
+
+  void Add(AtomMask M) { Masks[Count++] = M; }
+  bool Contains(AtomMask M) const {
+    for (int R = 0; R < Count; ++R)
+      if ((M & ~Masks[R]) == 0) return true;
+    return false;
+  }
+};
+
+// Rings found by one walk: atoms in the walk's order, and their masks.
+struct WalkRings {
+  RingMasks Listed;
+  std::array<std::uint8_t, MaxRings> Sizes;
+  std::array<std::array<std::uint8_t, MaxRingSize>, MaxRings> Atoms;
+
+  int Count() const { return Listed.Count; }
+};
+
+// The smallest rings through one start atom. Walks simple paths (an atom is marked while
 // the walk is beyond it) and keeps the rings of the shortest length met so far.
 class RingWalk {
  public:
-  RingWalk(OneBased<CTElem, MaxAtoms>& Atoms, int NAtoms, int Start, int Bound,
-           const Distances& Dist, RingListType& Rings)
+  RingWalk(const OneBased<CTElem, MaxAtoms>& Atoms, int NAtoms, int Start, int Bound,
+           const Distances& Dist, WalkRings& Rings)
       : Atoms(Atoms), NAtoms(NAtoms), Start(Start), Dist(Dist), Rings(Rings), Best(Bound) {}
 
   void Visit(int C, int P) {
     Path[PathLen++] = static_cast<std::uint8_t>(C);
-    CTElem& AE = Atoms[C];
+    OnPath |= Bit(C);
     bool Closed = false;
-    ForEachPartner(AE, C, NAtoms, [&](int B) {
+    ForEachPartner(Atoms[C], C, NAtoms, [&](int B) {
       // A ring through B has at least PathLen + Dist[B] atoms.
-      if (B != P && Atoms[B].AtFlag == 0 && PathLen <= Best && PathLen + Dist[B] <= Best) {
-        AE.AtFlag = 1;
+      if (B != P && (Marked & Bit(B)) == 0 && PathLen <= Best && PathLen + Dist[B] <= Best) {
+        Marked |= Bit(C);
         Visit(B, C);
       }
       Closed = B == Start && B != P;
@@ -164,52 +242,56 @@ class RingWalk {
     });
     if (Closed) RecordRing();
     --PathLen;
-    AE.AtFlag = 0;
+    OnPath &= ~Bit(C);
+    Marked &= ~Bit(C);
   }
 
  private:
-  void CopyPath(RingType& Ring) const {
-    Ring.RingSize = static_cast<std::uint8_t>(PathLen);
-    std::copy_n(Path.begin(), PathLen, Ring.AtList.begin());
-  }
-
   void RecordRing() {
     if (PathLen < Best) {
-      CopyPath(Rings.RList[1]);
-      Rings.NrOfRings = 1;
+      Rings.Listed.Count = 0;
       Best = PathLen;
-    } else if (PathLen == Best && Rings.NrOfRings < MaxRings) {
-      // Built in the next free place, kept only if the list lacks it.
-      RingType& Candidate = Rings.RList[Rings.NrOfRings + 1];
-      CopyPath(Candidate);
-      if (!RingInRingList(Candidate, Rings)) ++Rings.NrOfRings;
+    } else if (PathLen > Best || Rings.Count() >= MaxRings || Rings.Listed.Contains(OnPath)) {
+      return;
     }
+    const int R = Rings.Count();
+    Rings.Listed.Add(OnPath);
+    Rings.Sizes[R] = static_cast<std::uint8_t>(PathLen);
+    std::copy_n(Path.begin(), PathLen, Rings.Atoms[R].begin());
   }
 
-  OneBased<CTElem, MaxAtoms>& Atoms;
+  const OneBased<CTElem, MaxAtoms>& Atoms;
   const int NAtoms;
   const int Start;
   const Distances& Dist;
-  RingListType& Rings;
+  WalkRings& Rings;
   int Best;
   int PathLen = 0;
+  AtomMask OnPath = 0;
+  AtomMask Marked = 0;
   std::array<std::uint8_t, MaxAtoms> Path;
 };
 
-// The walk from Start, with marks all 0 before and after.
-int ShortestRings(OneBased<CTElem, MaxAtoms>& Atoms, int NAtoms, const BondGraph& Graph, int Start,
-                  RingListType& RingList) {
-  RingList.NrOfRings = 0;
+// The walk from Start.
+void ShortestRings(const OneBased<CTElem, MaxAtoms>& Atoms, int NAtoms, const BondGraph& Graph,
+                   int Start, WalkRings& Rings) {
+  Rings.Listed.Count = 0;
   Distances Dist;
   const int Shortest = Graph.ShortestCycleThrough(Start, Dist, false);
-  if (Shortest == 0) return 0;
-  RingWalk(Atoms, NAtoms, Start, Shortest, Dist, RingList).Visit(Start, 0);
-  if (RingList.NrOfRings > 0) return RingList.NrOfRings;
+  if (Shortest == 0) return;
+  RingWalk(Atoms, NAtoms, Start, Shortest, Dist, Rings).Visit(Start, 0);
+  if (Rings.Count() > 0) return;
   // One-sided connection lists: the walk cannot close the cycle the bond graph has.
   Graph.ShortestCycleThrough(Start, Dist, true);
-  for (int Bound = Shortest + 1; Bound <= MaxRingSize && RingList.NrOfRings == 0; ++Bound)
-    RingWalk(Atoms, NAtoms, Start, Bound, Dist, RingList).Visit(Start, 0);
-  return RingList.NrOfRings;
+  for (int Bound = Shortest + 1; Bound <= MaxRingSize && Rings.Count() == 0; ++Bound)
+    RingWalk(Atoms, NAtoms, Start, Bound, Dist, Rings).Visit(Start, 0);
+}
+
+// Appends ring R of a walk to a ring list.
+void Append(const WalkRings& Rings, int R, RingListType& RingList) {
+  RingType& Ring = RingList.RList[++RingList.NrOfRings];
+  Ring.RingSize = Rings.Sizes[R];
+  std::copy_n(Rings.Atoms[R].begin(), Rings.Sizes[R], Ring.AtList.begin());
 }
 
 }  // namespace
@@ -233,25 +315,31 @@ int TCTab::FindShortestRings(std::uint16_t AtomIx, RingListType& RingList) {
   if (AtomIx == 0 || AtomIx > FNumValidAtoms) return 0;
   for (int I = 1; I <= FNumValidAtoms; ++I) FAtomEntries[I].AtFlag = 0;
   const BondGraph Graph(FAtomEntries, FNumValidAtoms);
-  return ShortestRings(FAtomEntries, FNumValidAtoms, Graph, AtomIx, RingList);
+  WalkRings Found;
+  ShortestRings(FAtomEntries, FNumValidAtoms, Graph, AtomIx, Found);
+  for (int R = 0; R < Found.Count(); ++R) Append(Found, R, RingList);
+  return RingList.NrOfRings;
 }
 
 int TCTab::FindSSSR(RingListType& RingList) {
   RingList.NrOfRings = 0;
   for (int I = 1; I <= FNumValidAtoms; ++I) FAtomEntries[I].AtFlag = 0;
   const BondGraph Graph(FAtomEntries, FNumValidAtoms);
-  const std::uint64_t OnCycles = Graph.Core();
   std::array<bool, MaxAtoms + 1> Done{};
-  RingListType Local;
+  RingMasks Listed;  // the rings of RingList
+  WalkRings Found;
   for (int I = 1; I <= FNumValidAtoms; ++I) {
-    if (Done[I] || ((OnCycles >> I) & 1) == 0) continue;
-    ShortestRings(FAtomEntries, FNumValidAtoms, Graph, I, Local);
-    for (int R = 1; R <= Local.NrOfRings; ++R) {
-      const RingType& Ring = Local.RList[R];
-      if (RingList.NrOfRings >= MaxRings || RingInRingList(Ring, RingList)) continue;
-      RingList.RList[++RingList.NrOfRings] = Ring;
-      for (int A = 1; A <= Ring.RingSize; ++A) {
-        if (GetNBonds(Ring.AtList[A]) <= 2) Done[Ring.AtList[A]] = true;
+    if (Done[I] || Graph.System(I) == 0) continue;
+    if (Graph.LoneRing(I) && Listed.Contains(Graph.System(I))) continue;
+    ShortestRings(FAtomEntries, FNumValidAtoms, Graph, I, Found);
+    for (int R = 0; R < Found.Count(); ++R) {
+      const AtomMask Mask = Found.Listed.Masks[R];
+      if (RingList.NrOfRings >= MaxRings || Listed.Contains(Mask)) continue;
+      Append(Found, R, RingList);
+      Listed.Add(Mask);
+      for (int A = 0; A < Found.Sizes[R]; ++A) {
+        const int At = Found.Atoms[R][A];
+        if (GetNBonds(At) <= 2) Done[At] = true;
       }
     }
   }

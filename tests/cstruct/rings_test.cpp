@@ -3,14 +3,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cstruct/builder.h"
 #include "cstruct/ctab.h"
+#include "cstruct/plain_rings.h"
 #include "cstruct/sample.h"
 
 namespace orvchem {
@@ -155,89 +158,6 @@ TEST(FindShortestRings, StopsAtAHundredRings) {
   EXPECT_TRUE(AllFlagsZero(Tab));
 }
 
-// The documented walk without shortcuts: bound 64 from the start, every atom of the ring set
-// searched, marks in a copy of the atoms. The ring perception must find exactly what this
-// finds, whatever shortcuts it takes.
-class ReferenceRings {
- public:
-  explicit ReferenceRings(const TCTab& Tab) : NAtoms(Tab.NAtoms()) {
-    for (int I = 1; I <= NAtoms; ++I) Atoms[I] = Tab.GetAtomEntries(I);
-  }
-
-  int ShortestRings(int Start, RingListType& List) {
-    List.NrOfRings = 0;
-    if (Start < 1 || Start > NAtoms) return 0;
-    for (int I = 1; I <= NAtoms; ++I) Atoms[I].AtFlag = 0;
-    this->Start = Start;
-    Best = MaxRingSize;
-    PathLen = 0;
-    Rings = &List;
-    Visit(Start, 0);
-    return List.NrOfRings;
-  }
-
-  int RingSet(RingListType& List) {
-    List.NrOfRings = 0;
-    std::array<bool, MaxAtoms + 1> Done{};
-    RingListType Local;
-    for (int I = 1; I <= NAtoms; ++I) {
-      if (Done[I]) continue;
-      ShortestRings(I, Local);
-      for (int R = 1; R <= Local.NrOfRings; ++R) {
-        const RingType& Ring = Local.RList[R];
-        if (List.NrOfRings >= MaxRings || RingInRingList(Ring, List)) continue;
-        List.RList[++List.NrOfRings] = Ring;
-        for (int A = 1; A <= Ring.RingSize; ++A) {
-          int Bonds = 0;
-          for (int K = 1; K <= MaxConns; ++K) Bonds += Atoms[Ring.AtList[A]].ConnTo[K] != 0;
-          if (Bonds <= 2) Done[Ring.AtList[A]] = true;
-        }
-      }
-    }
-    return List.NrOfRings;
-  }
-
- private:
-  void Visit(int C, int P) {
-    Path[PathLen++] = C;
-    bool Closed = false;
-    for (int K = 1; K <= MaxConns && !Closed; ++K) {
-      const int B = Atoms[C].ConnTo[K];
-      if (B == 0) break;
-      if (B > NAtoms || B == C) continue;
-      if (B != P && Atoms[B].AtFlag == 0 && PathLen <= Best) {
-        Atoms[C].AtFlag = 1;
-        Visit(B, C);
-      }
-      Closed = B == Start && B != P;
-    }
-    if (Closed) Record();
-    --PathLen;
-    Atoms[C].AtFlag = 0;
-  }
-
-  void Record() {
-    RingType Ring{};
-    Ring.RingSize = static_cast<std::uint8_t>(PathLen);
-    for (int I = 0; I < PathLen; ++I) Ring.AtList[I + 1] = static_cast<std::uint8_t>(Path[I]);
-    if (PathLen < Best) {
-      Rings->RList[1] = Ring;
-      Rings->NrOfRings = 1;
-      Best = PathLen;
-    } else if (PathLen == Best && Rings->NrOfRings < MaxRings && !RingInRingList(Ring, *Rings)) {
-      Rings->RList[++Rings->NrOfRings] = Ring;
-    }
-  }
-
-  const int NAtoms;
-  std::array<CTElem, MaxAtoms + 1> Atoms{};
-  std::array<int, MaxAtoms + 1> Path{};
-  int PathLen = 0;
-  int Start = 0;
-  int Best = MaxRingSize;
-  RingListType* Rings = nullptr;
-};
-
 std::vector<std::vector<int>> RingsOf(const RingListType& List) {
   std::vector<std::vector<int>> Result;
   for (int R = 1; R <= List.NrOfRings; ++R) Result.push_back(Atoms(List.RList[R]));
@@ -247,7 +167,7 @@ std::vector<std::vector<int>> RingsOf(const RingListType& List) {
 // Same rings in the same order, each with the same atoms in the same order: the ring set and
 // the rings through every atom.
 void ExpectSameRingsAsReference(TCTab& Tab, const std::string& Name) {
-  ReferenceRings Reference(Tab);
+  test::ReferenceRings Reference(Tab);
   RingListType Expected, Found;
   Reference.RingSet(Expected);
   Tab.FindSSSR(Found);
@@ -328,6 +248,64 @@ TEST(RingPerception, SameAsThePlainWalkOnPolycycles) {
   TCTab K10x10(nullptr);
   BuildK10x10(K10x10);
   ExpectSameRingsAsReference(K10x10, "K10,10");
+}
+
+// Ring systems the ring set treats apart: rings joined by a bond, by a chain or at one atom,
+// lone rings with substituents on several atoms, bridged and fused systems side by side.
+TEST(RingPerception, SameAsThePlainWalkOnRingSystems) {
+  struct Case {
+    std::string Name, Bonds;
+    int NAtoms;
+  };
+  const std::vector<Case> Cases = {
+      {"biphenyl", "1-2 2-3 3-4 4-5 5-6 6-1 1-7 7-8 8-9 9-10 10-11 11-12 12-7", 12},
+      {"spiro[4.5]decane", "1-2 2-3 3-4 4-5 5-1 1-6 6-7 7-8 8-9 9-10 10-1", 10},
+      {"substituted cyclohexane", "1-2 2-3 3-4 4-5 5-6 6-1 1-7 2-8 3-9 4-10 5-11 6-12 7-13 13-14",
+       14},
+      {"norbornane and a ring on a chain",
+       "1-2 2-3 3-4 4-5 5-1 1-6 6-4 6-7 7-8 8-9 9-10 10-11 11-12 12-8", 12},
+      {"two lone rings and a fused pair",
+       "1-2 2-3 3-1 3-4 4-5 5-6 6-7 7-4 7-8 8-9 9-10 10-11 11-12 12-13 13-8 13-14 14-15 15-16 "
+       "16-10",
+       16},
+      {"ring through a substituent's neighbour first", "5-1 1-2 2-3 3-4 4-5 1-6 6-7 7-1", 7},
+  };
+  for (const Case& C : Cases) {
+    TCTab Tab(nullptr);
+    ASSERT_TRUE(test::BuildCTab(Tab, test::RepeatAtom("C", C.NAtoms), C.Bonds)) << C.Name;
+    ExpectSameRingsAsReference(Tab, C.Name);
+  }
+}
+
+// Random sparse graphs shaped like molecules (a tree with a few bonds more, atoms listing their
+// partners in any order), some with partners forgotten on one side or a gap in a list.
+TEST(RingPerception, SameAsThePlainWalkOnRandomGraphs) {
+  std::mt19937 Random(14);
+  const auto Uniform = [&](int Lo, int Hi) {
+    return std::uniform_int_distribution<int>(Lo, Hi)(Random);
+  };
+  for (int Graph = 0; Graph < 300; ++Graph) {
+    const int N = Uniform(3, 30);
+    std::set<std::pair<int, int>> Bonds;
+    for (int A = 2; A <= N; ++A) Bonds.insert({Uniform(1, A - 1), A});
+    for (int Extra = Uniform(0, 6); Extra > 0; --Extra) {
+      const int A = Uniform(1, N), B = Uniform(1, N);
+      if (A != B) Bonds.insert({std::min(A, B), std::max(A, B)});
+    }
+    std::vector<std::pair<int, int>> Order(Bonds.begin(), Bonds.end());
+    std::shuffle(Order.begin(), Order.end(), Random);
+    std::string Text;
+    for (const auto& [A, B] : Order) Text += std::to_string(A) + "-" + std::to_string(B) + " ";
+    TCTab Tab(nullptr);
+    ASSERT_TRUE(test::BuildCTab(Tab, test::RepeatAtom("C", N), Text)) << Text;
+    if (Graph % 4 == 3) {
+      const int A = Uniform(1, N);
+      const int Slot = Uniform(1, std::max(1, Tab.GetNBonds(A)));
+      Tab.SetConnTo(A, Slot, 0);
+      Tab.SetTypConn(A, Slot, 0);
+    }
+    ExpectSameRingsAsReference(Tab, "graph " + std::to_string(Graph) + ": " + Text);
+  }
 }
 
 // The cage where the plain walk takes longest; the ring set is its twelve five-membered faces.
