@@ -12,6 +12,7 @@
 #include <sstream>
 #include <utility>
 
+#include "cstruct/fragments.h"
 #include "cstruct/record_reader.h"
 #include "cstruct/structfile.h"
 #include "framework/errors.h"
@@ -72,6 +73,11 @@ bool ReadInto(TCTab& T, std::string Text, TReader Reader) {
 bool ReadMolfile(TCTab& T, TextFile& F) {
   return T.ReadFromMDLMolFile(F);
 }
+// A molfile as the writers write it: the atom and bond blocks, then the property lines
+// that carry what the atom block cannot (charges beyond -3..+3, isotopes, radicals).
+bool ReadMolfileWithProperties(TCTab& T, TextFile& F) {
+  return T.ReadFromMDLMolFile(F) && T.ReadFromMDLPropertyBlock(F);
+}
 bool ReadCTabFile(TCTab& T, TextFile& F) {
   return T.ReadFromMDLCTabFile(F);
 }
@@ -82,30 +88,61 @@ bool ReadCtabg(TCTab& T, TextFile& F) {
   return T.ReadFromClearTextFileCTABG(F);
 }
 
-// A table the reader accepted: sound bonds, and the molfile and CONTAB writers' texts
-// read back as the same table (unless a writer says its layout could not carry it).
+// The routines that walk the connection lists run on any table a reader accepted.
+void Exercise(const TCTab& T) {
+  TCTab Copy(nullptr);
+  Copy.CopyFrom(const_cast<TCTab*>(&T));  // CopyFrom only reads its source
+  Copy.CalcAttributes();
+  Copy.CalcMissingH();
+  TFormulaRec F;
+  Copy.CalcMolecularFormula(F);
+  for (int G = 0; G < FrgTypeCount; ++G) Copy.FragmentCount(static_cast<FrgType>(G));
+}
+
+// Text written by Writer reads back through Reader as the same table (unless the writer
+// says its layout could not carry the table).
+template <typename TWriter, typename TReader>
+std::string CheckWrittenReadsBack(const TCTab& T, const std::string& What, const char* Layout,
+                                  TWriter Writer, TReader Reader) {
+  TextFile Out = TextFile::InMemory();
+  if (!Writer(T, Out)) return {};
+  TCTab Back(nullptr);
+  if (!ReadInto(Back, Out.Text(), Reader))
+    return What + ": the " + Layout + " written does not read back\n" + Out.Text();
+  if (Describe(Back) != Describe(T))
+    return What + ": the " + Layout + " written reads back as another table\n" + Out.Text();
+  return {};
+}
+
+bool WriteMolfile(const TCTab& T, TextFile& Out) {
+  return T.WriteToMDLMolFile(Out, "fz", "orvfuzz", 0, "");
+}
+bool WriteContab(const TCTab& T, TextFile& Out) {
+  return T.WriteToClearTextFile(Out);
+}
+
+// A table an MDL reader accepted: sound bonds, and the molfile and CONTAB writers' texts
+// read back as the same table.
 std::string CheckAccepted(const TCTab& T, const std::string& What) {
   if (std::string P = CheckBonds(T); !P.empty()) return What + ": " + P;
-  const std::string Before = Describe(T);
-  {
-    TextFile Out = TextFile::InMemory();
-    if (T.WriteToMDLMolFile(Out, "fz", "orvfuzz", 0, "")) {
-      TCTab Back(nullptr);
-      if (!ReadInto(Back, Out.Text(), ReadMolfile))
-        return What + ": the molfile written does not read back\n" + Out.Text();
-      if (Describe(Back) != Before)
-        return What + ": the molfile written reads back as another table\n" + Out.Text();
-    }
-  }
-  TextFile Out = TextFile::InMemory();
-  if (T.WriteToClearTextFile(Out)) {
-    TCTab Back(nullptr);
-    if (!ReadInto(Back, Out.Text(), ReadContab))
-      return What + ": the CONTAB table written does not read back\n" + Out.Text();
-    if (Describe(Back) != Before)
-      return What + ": the CONTAB table written reads back as another table\n" + Out.Text();
-  }
-  return {};
+  Exercise(T);
+  if (std::string P =
+          CheckWrittenReadsBack(T, What, "molfile", WriteMolfile, ReadMolfileWithProperties);
+      !P.empty())
+    return P;
+  return CheckWrittenReadsBack(T, What, "CONTAB table", WriteContab, ReadContab);
+}
+
+// A table of a clear-text layout holds the file's connection lists and bond types as the
+// table keeps them in memory (any type of a byte), so only its own layout must carry it
+// whole; the molfile must where the bonds are sound.
+std::string CheckClearText(const TCTab& T, const std::string& What) {
+  Exercise(T);
+  if (std::string P = CheckWrittenReadsBack(T, What, "CONTAB table", WriteContab, ReadContab);
+      !P.empty())
+    return P;
+  if (!CheckBonds(T).empty() || T.NAtoms() == 0) return {};
+  return CheckWrittenReadsBack(T, What, "molfile", WriteMolfile, ReadMolfileWithProperties);
 }
 
 // Lines of the text, the last one counted also without its line end.
@@ -116,14 +153,14 @@ int LineCount(std::string_view Data) {
 
 // HeaderLines: the lines before the atom block; a text with fewer atom lines than its
 // table has atoms was cut short and must not be accepted.
-template <typename TReader>
-std::string ReadAndCheck(std::string_view Data, TReader Reader, const std::string& What,
-                         int HeaderLines = -1) {
+template <typename TReader, typename TCheck>
+std::string ReadAndCheck(std::string_view Data, TReader Reader, TCheck Check,
+                         const std::string& What, int HeaderLines = -1) {
   TCTab T(nullptr);
   if (!ReadInto(T, std::string(Data), Reader)) return {};
   if (HeaderLines >= 0 && LineCount(Data) < HeaderLines + T.NAtoms())
     return What + ": a text cut inside its atom block was accepted";
-  return CheckAccepted(T, What);
+  return Check(T, What);
 }
 
 // The gzip member holding Data.
@@ -174,7 +211,10 @@ std::string ReadRecords(std::string_view Bytes, int Lines) {
           S << "PROBLEM: record " << R.Number << " has more atoms than the input has lines";
           break;
         }
-        if (std::string P = CheckAccepted(T, "record " + std::to_string(R.Number)); !P.empty()) {
+        const bool ClearText = Reader.Layout() == rlContab || Reader.Layout() == rlCtabg;
+        const std::string What = "record " + std::to_string(R.Number);
+        if (std::string P = ClearText ? CheckClearText(T, What) : CheckAccepted(T, What);
+            !P.empty()) {
           S << "PROBLEM: " << P;
           break;
         }
@@ -192,8 +232,9 @@ std::string ReadRecords(std::string_view Bytes, int Lines) {
 }  // namespace
 
 std::string FuzzMolfile(std::string_view Data) {
-  if (std::string P = ReadAndCheck(Data, ReadMolfile, "molfile", 4); !P.empty()) return P;
-  return ReadAndCheck(Data, ReadCTabFile, "MDL connection table", 1);
+  if (std::string P = ReadAndCheck(Data, ReadMolfile, CheckAccepted, "molfile", 4); !P.empty())
+    return P;
+  return ReadAndCheck(Data, ReadCTabFile, CheckAccepted, "MDL connection table", 1);
 }
 
 std::string FuzzSDFile(std::string_view Data) {
@@ -214,11 +255,11 @@ std::string FuzzSDFile(std::string_view Data) {
 }
 
 std::string FuzzContab(std::string_view Data) {
-  return ReadAndCheck(Data, ReadContab, "CONTAB table");
+  return ReadAndCheck(Data, ReadContab, CheckClearText, "CONTAB table");
 }
 
 std::string FuzzCtabg(std::string_view Data) {
-  return ReadAndCheck(Data, ReadCtabg, "CTABG table");
+  return ReadAndCheck(Data, ReadCtabg, CheckClearText, "CTABG table");
 }
 
 // Whatever a CONTAB text leaves in the table, accepted or not, the MolConnX listing of it
@@ -255,7 +296,8 @@ std::string FuzzMolConnX(std::string_view Data) {
       int A = 0, B = 0, Type = 0;
       L >> A >> B >> Type;
       ++BondLines;
-      if (Type < 1 || Type > 4) return "MolConnX BOND line with type " + std::to_string(Type);
+      // The table's types as they stand (a clear-text file may give any type of a byte).
+      if (Type < 1 || Type > 255) return "MolConnX BOND line with type " + std::to_string(Type);
       FromBonds.insert({std::min(A, B), std::max(A, B)});
     }
   }

@@ -168,6 +168,12 @@ bool TMolForm::ScanNextFormPart(const std::string& Instring, int& index, int& At
   return true;
 }
 
+// A given mass and a count must fit the entry's byte. The elements from fermium on weigh
+// more than a byte holds: their own weight is kept to 8 bits, as it always was.
+static bool ValuesFit(int AtNr, int AtWt, std::int64_t Count) {
+  return FitsByte(Count) && (FitsByte(AtWt) || AtWt == IntAtWeight(AtNr));
+}
+
 void TMolForm::NoteUnread(const std::string& Text, int Pos, bool TooLarge) {
   // The part's first character that is not a separator, when there is one.
   while (Pos <= static_cast<int>(Text.size()) &&
@@ -207,7 +213,7 @@ void TMolForm::ScanMolFormula(const std::string& mform) {
       const std::int64_t Count = static_cast<std::int64_t>(AtNum) * Multiplier;
       // A part beyond the list's capacity, or one whose mass or count does not fit its
       // byte, ends reading, as an unreadable part does.
-      const bool TooLarge = PartRead && (!FitsByte(AtWt) || !FitsByte(Count));
+      const bool TooLarge = PartRead && !ValuesFit(AtNr, AtWt, Count);
       if (PartRead && (FBFLeng == MaxFormEntries || TooLarge)) PartRead = false;
       if (!PartRead) NoteUnread(mform, PartStart, TooLarge);
       if (PartRead) {
@@ -234,7 +240,7 @@ void TMolForm::ReadFromString(const std::string& Instring) {
       if (PartStart <= static_cast<int>(Instring.size())) NoteUnread(Instring, PartStart, false);
       break;
     }
-    if (!FitsByte(AtWt) || !FitsByte(AtNum)) {
+    if (!ValuesFit(AtNr, AtWt, AtNum)) {
       NoteUnread(Instring, PartStart, true);
       break;
     }

@@ -133,7 +133,9 @@ std::string MDLCTabText(const TCTab& Tab, bool& Faithful) {
     Faithful = Faithful && (AtomicNumber(Symbol) == AE.AtNum || AE.RGroup != 0) &&
                AE.Charge >= -MaxPropertyCharge && AE.Charge <= MaxPropertyCharge;
     if (AE.Charge != 0) Charges.emplace_back(I, AE.Charge);
-    if (AE.AtNum != 0 && (AE.MassNumber != 0 || AE.AtWeight != IntAtWeight(AE.AtNum)))
+    // Also an unknown atom ("*") that carries a mass: the atom block has no room for it.
+    // The byte holds the heaviest elements' own weights cut to 8 bits: no isotope there.
+    if (AE.MassNumber != 0 || AE.AtWeight != static_cast<std::uint8_t>(IntAtWeight(AE.AtNum)))
       Isotopes.emplace_back(I, MassNumber);
     if (AE.Radical != 0) Radicals.emplace_back(I, AE.Radical);
     if (AE.RGroup != 0) RGroups.emplace_back(I, AE.RGroup);

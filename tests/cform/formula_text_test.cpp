@@ -231,7 +231,10 @@ TEST(FormulaText, ValuesBeyondAByteEndReading) {
   for (const Case& C : {Case{"256C2", {}}, Case{"H2 256C2 O", {{1, 1, 2}}},
                         Case{"255C2", {{6, 255, 2}}}, Case{"C255 H256", {{6, 12, 255}}},
                         Case{"4294967296C2", {}}, Case{"C99999999999999999999", {}},
-                        Case{"(C2)128 H", {}}, Case{"(C2)127 H", {{6, 12, 254}, {1, 1, 1}}}}) {
+                        Case{"(C2)128 H", {}}, Case{"(C2)127 H", {{6, 12, 254}, {1, 1, 1}}},
+                        // Fermium's own weight, 257, is kept to its byte; given, it is refused.
+                        Case{"Fm2 H", {{100, 1, 2}, {1, 1, 1}}}, Case{"Lr", {{103, 0, 1}}},
+                        Case{"H1 258Fm", {{1, 1, 1}}}}) {
     EXPECT_EQ(Parsed(C.Text), C.Expected) << C.Text;
     TMolForm F(nullptr);
     F.ReadFromString(C.Text);

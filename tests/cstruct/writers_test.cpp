@@ -128,6 +128,26 @@ TEST(WritersTest, ValuesTheMolfileCannotCarryAreReported) {
   EXPECT_EQ(Out.Text().substr(0, 10), "two lines\n");
 }
 
+// An unknown atom's mass has no room in the atom block and goes into "M  ISO"; the
+// heaviest elements' own weights, cut to their byte, are no isotope labels.
+TEST(WritersTest, MassOfAnUnknownAtomIsWrittenAsAnIsotope) {
+  TCTab Tab(nullptr);
+  // An unknown atom of mass 248 and fermium, whose weight 257 the byte keeps as 1.
+  TextFile Contab =
+      TextFile::FromString("/CONTAB 5 2\n#x\n1 0 248 0 0 0 0 0 1 2 1\n2 100 1 0 0 1.5 0 0 1 1 1\n");
+  ASSERT_TRUE(Tab.ReadFromClearTextFile(Contab));
+  TextFile Out = TextFile::InMemory();
+  ASSERT_TRUE(Tab.WriteToMDLMolFile(Out, "", "", 0, ""));
+  EXPECT_NE(Out.Text().find("M  ISO  1   1 248\n"), std::string::npos) << Out.Text();
+  TCTab Back(nullptr);
+  TProps Props{};
+  TextFile In = TextFile::FromString(Out.Text() + "$$$$\n");
+  ASSERT_TRUE(Back.ReadFromMDLSDFile(In, Props));
+  EXPECT_EQ(Back.GetAtWeight(1), 248);
+  EXPECT_EQ(Back.GetAtWeight(2), Tab.GetAtWeight(2));
+  EXPECT_EQ(Back.GetMassNumber(2), 0);
+}
+
 // No reader takes a CONTAB table without atoms back ("/CONTAB 0 0" fails the read), so
 // the writer refuses it instead of writing it.
 TEST(WritersTest, EmptyTableIsRefusedByTheContabWriter) {
