@@ -6,6 +6,7 @@
 #include <pybind11/numpy.h>
 #include <pybind11/stl.h>
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <optional>
@@ -15,9 +16,9 @@
 #include "cdata/cas.h"
 #include "cdata/elements.h"
 #include "cstruct/fragments.h"
+#include "cstruct/record_writer.h"
 #include "cstruct/structfile.h"
 #include "formula.h"
-#include "framework/textfile.h"
 
 namespace orvchem::python {
 
@@ -141,6 +142,27 @@ py::dict Data(const Molecule& M) {
   return D;
 }
 
+// New data items, in the mapping's order. An SD file could not read them back if a name
+// held '>' or a line end, or a value a blank line (it ends the item) or a "$$$$" line.
+void SetData(Molecule& M, const py::dict& Items) {
+  std::vector<std::pair<std::string, std::string>> List;
+  for (const auto& [Key, Value] : Items) {
+    const std::string Name = py::str(Key);
+    const std::string Text = py::str(Value);
+    if (Name.empty() || Name.find_first_of(">\r\n") != std::string::npos)
+      throw py::value_error("a data item name must be non-empty, without '>' or line ends: " +
+                            Name);
+    const std::string Lines = "\n" + Text + "\n";
+    if (Text.find('\r') != std::string::npos ||
+        (!Text.empty() && Lines.find("\n\n") != std::string::npos) ||
+        Lines.find("\n$$$$\n") != std::string::npos)
+      throw py::value_error("the value of data item " + Name +
+                            " holds an empty line, a carriage return or a $$$$ line");
+    List.emplace_back(Name, Text);
+  }
+  M.Items = std::move(List);
+}
+
 // The substructure search on copies, without the trace file and without the GIL. None
 // when the query is not found, else the structure's atoms of the last anchor pair tried.
 std::optional<std::vector<int>> Match(const Molecule& M, const Molecule& Query, bool Bonds,
@@ -166,23 +188,22 @@ std::optional<std::vector<int>> Match(const Molecule& M, const Molecule& Query, 
 
 // The table in a layout, as text; a layout that could not carry a value exactly warns.
 std::string Write(const Molecule& M, const std::string& Format) {
-  TextFile Out = TextFile::InMemory();
+  const std::pair<const char*, TWriteLayout> Layouts[] = {{"mol", TWriteLayout::Mol},
+                                                          {"sdf", TWriteLayout::SDF},
+                                                          {"ctab", TWriteLayout::MDLCTab},
+                                                          {"contab", TWriteLayout::Contab},
+                                                          {"mcx", TWriteLayout::MolConnX}};
+  const auto L = std::find_if(std::begin(Layouts), std::end(Layouts),
+                              [&](const auto& P) { return Format == P.first; });
+  if (L == std::end(Layouts))
+    throw py::value_error("format must be 'mol', 'sdf', 'ctab', 'contab' or 'mcx', not '" + Format +
+                          "'");
   bool Exact = true;
-  if (Format == "mol")
-    Exact = M.Tab->WriteToMDLMolFile(Out, "", "orvchem", 0, "");
-  else if (Format == "ctab")
-    Exact = M.Tab->WriteToMDLCTabFile(Out);
-  else if (Format == "contab")
-    Exact = M.Tab->WriteToClearTextFile(Out);
-  else if (Format == "mcx")
-    Exact = M.Tab->WriteToMolConnXFile(M.Record > 0 ? M.Record : 1, Out);
-  else
-    throw py::value_error("format must be 'mol', 'ctab', 'contab' or 'mcx', not '" + Format + "'");
-  Out.Flush();
+  std::string Text = RecordText(L->second, *M.Tab, M.Items, M.Record > 0 ? M.Record : 1, Exact);
   if (!Exact)
     PyErr_WarnEx(PyExc_UserWarning,
                  ("the " + Format + " layout could not carry every value exactly").c_str(), 1);
-  return Out.Text();
+  return Text;
 }
 
 py::object WriteTo(const Molecule& M, const py::object& Target, const std::string& Format) {
@@ -280,9 +301,10 @@ void BindMolecules(py::module_& M) {
             return Number != 0 ? py::object(py::str(FormatCASNr(Number))) : py::none();
           },
           "the CAS registry number ('7732-18-5'), or None")
-      .def_property_readonly("data", &Data,
-                             "the data items of an SD record, name to value (lines joined "
-                             "by newlines), in file order")
+      .def_property("data", &Data, &SetData,
+                    "the data items of an SD record, name to value (lines joined by "
+                    "newlines), in file order; a copy: assign a mapping to change them "
+                    "(values are written as str), as write(format='sdf') writes them")
       .def_readonly("record", &Molecule::Record, "number of the record in its file, from 1")
       .def_readonly("line", &Molecule::Line, "line of the file where the record starts")
       .def_property_readonly("num_atoms", [](const Molecule& Mol) { return Mol.Tab->NAtoms(); })
@@ -335,9 +357,10 @@ void BindMolecules(py::module_& M) {
           py::arg("query"), py::arg("bonds") = true, py::arg("attributes") = false,
           "True when the substructure search finds the query in this molecule.")
       .def("write", &WriteTo, py::arg("target") = py::none(), py::arg("format") = "mol",
-           "Writes the structure as 'mol' (molfile), 'ctab' (MDL connection table), "
-           "'contab' (clear text) or 'mcx' (MolConnX listing): to a path or an open file, or, "
-           "without a target, returns the text.")
+           "Writes the structure as 'mol' (molfile), 'sdf' (an SD record with the data "
+           "items, ending in '$$$$'), 'ctab' (MDL connection table), 'contab' (clear text) "
+           "or 'mcx' (MolConnX listing): to a path or an open file, or, without a target, "
+           "returns the text.")
       .def("__repr__",
            [](const Molecule& Mol) {
              return "<Molecule " + py::repr(py::str(Mol.Tab->StrucName())).cast<std::string>() +

@@ -1,5 +1,7 @@
 import io
+import os
 import pickle
+import subprocess
 
 import numpy as np
 import pytest
@@ -70,6 +72,28 @@ def test_write_layouts(tmp_path, ethanol):
     assert binary.getvalue().decode() == textual.getvalue() and textual.getvalue().startswith("MOLCONNX")
     with pytest.raises(ValueError, match="format"):
         ethanol.write(format="smiles")
+
+
+def test_sd_records_equal_the_cli_and_read_back(data, cli, tmp_path):
+    path, out = data / "files_good.sdf", tmp_path / "converted.sdf"
+    env = dict(os.environ, ASAN_OPTIONS="detect_leaks=0")
+    subprocess.run([str(cli), "convert", str(path), str(out)], check=True, env=env)
+    records = list(orvchem.read(str(path)))
+    text = "".join(m.write(format="sdf") for m in records)
+    assert text == out.read_text() and text.count("$$$$") == len(records)
+    again = list(orvchem.read(io.StringIO(text)))
+    assert [(m.name, m.data, m.write()) for m in again] == [(m.name, m.data, m.write()) for m in records]
+
+
+def test_data_items_can_be_replaced(ethanol):
+    ethanol.data = {"score": 1.5, "note": "two\nlines", "empty": ""}
+    assert ethanol.data == {"score": "1.5", "note": "two\nlines", "empty": ""}
+    [again] = orvchem.read(io.StringIO(ethanol.write(format="sdf")))
+    assert list(again.data.items()) == list(ethanol.data.items())
+    for bad in ({"a>b": "1"}, {"": "1"}, {"x": "one\n\nthree"}, {"x": "1\n$$$$"}):
+        with pytest.raises(ValueError):
+            ethanol.data = bad
+    assert ethanol.data["score"] == "1.5"   # a refused mapping changes nothing
 
 
 def test_pickle_keeps_everything(chlorobenzene):

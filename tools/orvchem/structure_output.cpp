@@ -1,7 +1,6 @@
 #include "structure_output.h"
 
 #include "cli_util.h"
-#include "framework/textfile.h"
 
 namespace orvchem::cli {
 namespace {
@@ -30,28 +29,6 @@ std::optional<OutLayout> LayoutFromPath(const std::string& Path) {
   const std::string Ext = FileExtension(Path);
   if (Ext.empty()) return std::nullopt;
   return LayoutFromName(Ext);
-}
-
-std::string RecordText(OutLayout Layout, const TCTab& Tab, const DataItems& Items, int Number,
-                       bool& Faithful) {
-  TextFile Out = TextFile::InMemory();
-  switch (Layout) {
-    case OutLayout::Mol:
-      Faithful = Tab.WriteToMDLMolFile(Out, "", "orvchem", 0, "");
-      break;
-    case OutLayout::SDF:
-      Faithful = Tab.WriteToMDLMolFile(Out, "", "orvchem", 0, "");
-      for (const auto& [Key, Value] : Items) Out.Write("> <" + Key + ">\n" + Value + "\n\n");
-      Out.Write("$$$$\n");
-      break;
-    case OutLayout::Contab:
-      Faithful = Tab.WriteToClearTextFile(Out);
-      break;
-    case OutLayout::MolConnX:
-      Faithful = Tab.WriteToMolConnXFile(Number, Out);
-      break;
-  }
-  return Out.Text();
 }
 
 }  // namespace orvchem::cli
