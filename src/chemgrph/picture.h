@@ -32,6 +32,10 @@ struct TAtomLabel {
 // The label font size in points for a mean bond length in pixels.
 int PictureFontSize(double BondPixels);
 
+// The pen width of bonds for a mean bond length in pixels: a twenty-second of the bond,
+// but 2 pixels from bonds of 20 pixels on, so that dense drawings keep their weight.
+int PictureLineWidth(double BondPixels);
+
 // Whether the picture style labels the atom in the mode.
 bool PictureLabelled(const TCTab& Tab, int AtIx, TCGDispMode Mode);
 

@@ -58,6 +58,12 @@ int PictureFontSize(double BondPixels) {
   return static_cast<int>(std::clamp(std::lround(BondPixels * 0.34), 7L, 28L));
 }
 
+int PictureLineWidth(double BondPixels) {
+  if (!std::isfinite(BondPixels) || BondPixels <= 0) return 1;
+  const double Width = std::max(BondPixels / 22, std::min(2.0, BondPixels / 13));
+  return std::max(1, static_cast<int>(std::lround(std::min(Width, 64.0))));
+}
+
 bool PictureLabelled(const TCTab& Tab, int AtIx, TCGDispMode Mode) {
   const bool Special = Tab.GetNBonds(AtIx) == 0 || Tab.GetCharge(AtIx) != 0 ||
                        Tab.GetAtNum(AtIx) == 0 || Tab.GetMassNumber(AtIx) != 0;
@@ -104,13 +110,16 @@ TAtomLabel LayoutPictureLabel(const TCTab& Tab, int AtIx, TCGDispMode Mode, int 
 
   // The symbol is centred on the atom; its capitals' middle lies about half an em below
   // the top of the text cell.
-  const TSize S = Measure(Symbol, FontSize);
+  // Atom numbers are a little smaller than symbols: two-digit numbers at both ends of a
+  // bond would leave little of it.
+  const int SymbolSize = Mode == dmNumbers ? std::max(5, FontSize * 4 / 5) : FontSize;
+  const TSize S = Measure(Symbol, SymbolSize);
   const int Top = -static_cast<int>(std::lround(S.cy * 0.49));
   const int SubDrop = S.cy * 2 / 5;  // subscripts sit this far below the cell's top
   const int SupRise = -(S.cy / 5);   // superscripts this far above it
   const int Left = -S.cx / 2;
   int MinX = Left, MaxX = Left + S.cx;
-  L.Pieces[L.Count++] = {Symbol, FontSize, Left, Top};
+  L.Pieces[L.Count++] = {Symbol, SymbolSize, Left, Top};
 
   if (Hydrogens > 0) {
     const TSize H = Measure("H", FontSize);
@@ -256,7 +265,7 @@ TCGTransForm TChemGraph::Fit(TCanvas* C, TCGDispMode Mode, double BoxW, double B
     const double BondPx = Bond > 0 ? Bond * S : 30;
     const int Font = PictureFontSize(BondPx);
     // The side lines of double and triple bonds, half a pen and a pixel of anti-aliasing.
-    const double Pad = std::max(3.0, BondPx * 0.16) + BondPx / 44 + 2;
+    const double Pad = std::max(3.0, BondPx * 0.16) + PictureLineWidth(BondPx) / 2.0 + 1.5;
     Left = Top = HUGE_VAL;
     Right = Bottom = -HUGE_VAL;
     for (int I = 1; I <= N; ++I) {

@@ -69,7 +69,7 @@ class TPictureDrawer {
     double MinX, MinY, MaxX, MaxY, CX, CY;
     const double B = Tab.CalcMolExtents(MinX, MinY, MaxX, MaxY, CX, CY) * std::abs(Scale);
     FBondPx = B > 0 && std::isfinite(B) ? B : 30;
-    FWidth = std::max(1, static_cast<int>(std::lround(FBondPx / 22)));
+    FWidth = PictureLineWidth(FBondPx);
     FGap = std::max(3.0, FBondPx * 0.16);
   }
 
@@ -108,33 +108,45 @@ class TPictureDrawer {
     FC->Brush()->SetStyle(bsClear);
   }
 
+  // The colour of an atom's label, and of the half of each bond at a labelled atom.
+  void Colors(TColor Ink, TColor Paper, const TColor* Own) {
+    for (int I = 1; I <= FN; ++I) {
+      const std::int32_t Disp = FTab.GetAtomEntries(I).AtDispAtb;
+      // A halo already shows the atom's own colour; its label stays readable on it.
+      const bool Halo = (Disp & DispInverse) != 0;
+      TColor Color = (Disp & DispMolColor) != 0 || Halo ? Ink : Own[I];
+      if (Color == Paper) Color = Ink;
+      FInk[I] = Color;
+    }
+  }
+
   void Bonds(TColor Ink) {
-    FC->Pen()->SetColor(Ink);
     FC->Brush()->SetColor(Ink);
     for (int I = 1; I <= FN; ++I) {
       const CTElem AE = FTab.GetAtomEntries(I);
       for (int K = 1; K <= MaxConns; ++K) {
         const int J = AE.ConnTo[K];
         if (J <= I || J > FN) continue;
+        FC->Pen()->SetColor(Ink);
+        // Each half of a bond to a labelled atom takes the label's colour.
+        FHalf[0] = FLabel[I].Count > 0 ? FInk[I] : Ink;
+        FHalf[1] = FLabel[J].Count > 0 ? FInk[J] : Ink;
         bool StartsHere = false;
         const TBondStereo Stereo = FTab.GetBondStereo(I, K, &StartsHere);
         Bond(I, J, AE.TypConn[K], Stereo, StartsHere);
       }
     }
+    FC->Pen()->SetColor(Ink);
   }
 
-  void Labels(TColor Ink, TColor Paper, const TColor* Own) {
+  void Labels() {
     FC->Brush()->SetStyle(bsClear);
     for (int I = 1; I <= FN; ++I) {
       const TAtomLabel& L = FLabel[I];
       if (L.Count == 0) continue;
       const std::int32_t Disp = FTab.GetAtomEntries(I).AtDispAtb;
-      // A halo already shows the atom's own colour; its label stays readable on it.
-      const bool Halo = (Disp & DispInverse) != 0;
-      TColor Color = (Disp & DispMolColor) != 0 || Halo ? Ink : Own[I];
-      if (Color == Paper) Color = Ink;
       TFont* F = FC->Font();
-      F->SetColor(Color);
+      F->SetColor(FInk[I]);
       F->SetStyle({(Disp & DispBold) != 0, (Disp & DispItalic) != 0, false});
       const TPoint P = Pixel(FAt[I]);
       for (int K = 0; K < L.Count; ++K) {
@@ -149,6 +161,20 @@ class TPictureDrawer {
     const TPoint P = Pixel(A), Q = Pixel(B);
     FC->MoveTo(P.X, P.Y);
     FC->LineTo(Q.X, Q.Y);
+  }
+
+  // A line of a bond from the end of its first atom to that of its second, in two halves
+  // where the atoms' colours differ.
+  void BondLine(TVec A, TVec B) {
+    if (FHalf[0] == FHalf[1]) {
+      FC->Pen()->SetColor(FHalf[0]);
+      return Line(A, B);
+    }
+    const TVec M = (A + B) * 0.5;
+    FC->Pen()->SetColor(FHalf[0]);
+    Line(A, M);
+    FC->Pen()->SetColor(FHalf[1]);
+    Line(M, B);
   }
 
   // The side (+1 or -1 along the normal N) on which the atoms' other neighbours lie, or
@@ -194,39 +220,39 @@ class TPictureDrawer {
     }
     switch (Type) {
       case 1:
-        Line(A, B);
+        BondLine(A, B);
         break;
       case 2:
       case 4: {
         const int Side = Stereo == bsEitherDouble ? 0 : RingSide(I, J, N);
         if (Stereo == bsEitherDouble) {  // either configuration: crossed lines
           const TVec O = N * (FGap / 2);
-          Line(A + O, B - O);
-          Line(A - O, B + O);
+          BondLine(A + O, B - O);
+          BondLine(A - O, B + O);
           break;
         }
         if (Side == 0) {
           const TVec O = N * (FGap / 2);
-          Line(A + O, B + O);
+          BondLine(A + O, B + O);
           if (Type == 4) FC->Pen()->SetStyle(psDash);
-          Line(A - O, B - O);
+          BondLine(A - O, B - O);
         } else {
-          Line(A, B);
-          // The inner line of a ring bond, shortened so that it stays inside the ring.
+          BondLine(A, B);
+          // The inner line of a ring bond, shortened so that it stays inside the ring and,
+          // between two labels, still reads as the second line of a bond.
           const TVec Along = (B - A) * 0.14;
           const TVec O = N * (FGap * Side);
-          const bool LabelledI = FLabel[I].Count > 0, LabelledJ = FLabel[J].Count > 0;
           if (Type == 4) FC->Pen()->SetStyle(psDash);
-          Line(A + O + (LabelledI ? TVec{0, 0} : Along), B + O - (LabelledJ ? TVec{0, 0} : Along));
+          BondLine(A + O + Along, B + O - Along);
         }
         FC->Pen()->SetStyle(psSolid);
         break;
       }
       case 3: {
         const TVec O = N * FGap;
-        Line(A, B);
-        Line(A + O, B + O);
-        Line(A - O, B - O);
+        BondLine(A, B);
+        BondLine(A + O, B + O);
+        BondLine(A - O, B - O);
         break;
       }
       default:
@@ -289,6 +315,8 @@ class TPictureDrawer {
   double FGap;
   std::array<TVec, MaxAtoms + 1> FAt{};
   std::array<TAtomLabel, MaxAtoms + 1> FLabel{};
+  std::array<TColor, MaxAtoms + 1> FInk{};
+  TColor FHalf[2] = {clBlack, clBlack};  // of the bond being drawn, at its first and second atom
 };
 
 }  // namespace
@@ -306,9 +334,10 @@ void TChemGraph::DrawPicture(TCGDispMode Mode, double Scale, double OffX, double
   const int FontSize = Target->Font()->Size();
   TPictureDrawer D(*Structure, Target, Scale, OffX, OffY);
   D.Layout(Mode, FontSize);
+  D.Colors(FMolColor, FColorBakG, Own.data());
   D.Halos(FColorBakG);
   D.Bonds(FMolColor);
-  D.Labels(FMolColor, FColorBakG, Own.data());
+  D.Labels();
   Target->Font()->SetSize(FontSize);
   Target->Font()->SetStyle({});
   Target->Pen()->SetWidth(PenWidth);

@@ -1,6 +1,8 @@
 // The picture style: sub- and superscripts, halos, stereo bonds, and a fitting that keeps
 // every label inside the image, checked on every record of the shared sample.
 
+#include "chemgrph/picture.h"
+
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -99,6 +101,43 @@ TEST(PictureStyle, HighlightsAreHalosBehindTheDrawing) {
   EXPECT_LT(Disc - Log.begin(), FirstLine - Log.begin());
   for (const TCanvasLogEntry& E : Entries(Log, TCanvasOp::coText))
     EXPECT_EQ(E.BrushStyle, bsClear) << E.Text;
+}
+
+// A bond to a labelled atom takes the label's colour on that atom's half; bonds between
+// unlabelled atoms, and every bond of a structure drawn in one colour, are one line.
+TEST(PictureStyle, BondsToLabelledAtomsAreColouredByHalves) {
+  for (bool Mono : {false, true}) {
+    SCOPED_TRACE(Mono ? "one colour" : "by element");
+    TChemGraphProbe G(nullptr);
+    PictureStyled(G, 300, 200);
+    G.SetKeepPaintLog(true);
+    G.SetDispMode(dmHeteroOnly);
+    ASSERT_TRUE(BuildCTab(*G.Structure, "C C O", "1-2 2-3", {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}));
+    if (!Mono) G.SetAtColor(3, clRed);  // atoms without a colour of their own take the ink
+    G.SetSuppressPaint(false);
+    const auto& Log = G.PaintLog();
+    const TCanvasLogEntry* O = TextEntry(Log, "OH");
+    if (O == nullptr) O = TextEntry(Log, "O");
+    ASSERT_TRUE(O);
+    const auto Lines = Entries(Log, TCanvasOp::coLine);
+    ASSERT_EQ(Lines.size(), Mono ? 2u : 3u);
+    for (const TCanvasLogEntry& E : Lines) {
+      // The half that ends at the oxygen's label is in its colour, the rest in black.
+      const bool AtOxygen = std::max(E.From.X, E.To.X) >= O->Bounds.Left - 3;
+      EXPECT_EQ(E.PenColor, AtOxygen && !Mono ? clRed : clBlack) << DescribeLogEntry(E);
+    }
+    EXPECT_EQ(O->FontColor, Mono ? clBlack : clRed);
+  }
+}
+
+// Dense drawings keep their weight: bonds of 20 pixels or more are drawn 2 pixels wide,
+// long ones a twenty-second of their length.
+TEST(PictureStyle, LineWidthFollowsTheBondLength) {
+  EXPECT_EQ(chemgraph_detail::PictureLineWidth(12), 1);
+  EXPECT_EQ(chemgraph_detail::PictureLineWidth(20), 2);
+  EXPECT_EQ(chemgraph_detail::PictureLineWidth(44), 2);
+  EXPECT_EQ(chemgraph_detail::PictureLineWidth(88), 4);
+  EXPECT_EQ(chemgraph_detail::PictureLineWidth(0), 1);
 }
 
 // The smaller side of a 400 x 300 image, not a fixed 30 pixels, sets how far a small
