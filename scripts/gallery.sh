@@ -18,20 +18,21 @@ NCI=$WORK/nci5k.sdf
 gunzip -c "$NCI_GZ" >"$NCI"
 IN=docs/gallery/input
 
-# name | input | record | extra options | what makes it hard
+# name | input | record | extra options | what makes it hard | beside RDKit's drawing (as
+# last compared: redraw, look again and update when the drawing changes)
 ENTRIES=(
-  "rgroups|$IN/rgroup_scaffold.mol|1||R-group attachment points from M  RGP, a methoxy group"
-  "stereo|$IN/stereo.mol|1|--mode all|wedge, hash and wavy bonds"
-  "isotopes_charges|$IN/isotopes_charges.mol|1||13C and deuterium, carboxylate, nitro, a sodium ion"
-  "charged|$NCI|42||several charged groups"
-  "zwitterion|$NCI|78||a larger molecule with four charges"
-  "long_chain|$NCI|118||an unbranched chain of 51 atoms"
-  "fused_rings|$NCI|462||six fused rings"
-  "sulfonamide|$NCI|127||sulfur, nitrogen and chlorine labels"
-  "phosphorus|$NCI|249||phosphorus, a crowded centre"
-  "crowded_62|$NCI|1599||62 atoms, 68 bonds in one image"
-  "diazepam_3d|$IN/diazepam_3d.mol|1||a 3-D input with its hydrogens"
-  "numbers|$NCI|600|--mode numbers|atom numbers on fused rings"
+  "rgroups|$IN/rgroup_scaffold.mol|1||R-group attachment points from M  RGP, a methoxy group|ours reads better: RDKit also writes each R-group number as a mass (a superscript 1 before R1)"
+  "stereo|$IN/stereo.mol|1||wedge, hash and wavy bonds|ours shows all three; RDKit draws the wavy bond as a plain line; otherwise alike"
+  "isotopes_charges|$IN/isotopes_charges.mol|1||13C and deuterium, carboxylate, nitro, a sodium ion|alike"
+  "charged|$NCI|42||several charged groups|alike"
+  "zwitterion|$NCI|78||a larger molecule with four charges|alike in layout; RDKit's larger charge labels read better"
+  "long_chain|$NCI|118||an unbranched chain of 51 atoms|alike; at this density both labels are small"
+  "fused_rings|$NCI|462||six fused rings|alike"
+  "sulfonamide|$NCI|127||sulfur, nitrogen and chlorine labels|alike; our darker sulfur reads better on white than RDKit's yellow"
+  "phosphorus|$NCI|249||phosphorus, a crowded centre|alike"
+  "crowded_62|$NCI|1599||62 atoms, 68 bonds in one image|alike"
+  "diazepam_3d|$IN/diazepam_3d.mol|1||a 3-D input with its hydrogens|RDKit's is better: it lays out new 2-D coordinates, we draw the x/y projection of the 3-D coordinates (skewed rings, crowded hydrogens)"
+  "numbers|$NCI|600|--mode numbers|atom numbers on fused rings|RDKit's (numbers as notes beside the atoms) keeps the structure readable; ours puts each number in place of its atom, so the rings read less well"
 )
 
 mkdir -p "$OUT"
@@ -43,13 +44,17 @@ mkdir -p "$OUT"
   echo "installed it also draws each record with RDKit, outside the repository, for comparison."
   echo "Records of \`$NCI_GZ\` are named by number."
   echo
+  echo "Beside RDKit's drawings of the same records, each entry says which reads better."
+  echo "Throughout, RDKit's labels are a little larger, and RDKit draws 3-D input in new 2-D"
+  echo "coordinates where ours projects it."
+  echo
 } > docs/gallery.md.new
 
 have_rdkit=0
 if /usr/bin/python3 -c "import rdkit" 2>/dev/null; then have_rdkit=1; mkdir -p "$PEER"; fi
 
 for entry in "${ENTRIES[@]}"; do
-  IFS='|' read -r name input record extra what <<<"$entry"
+  IFS='|' read -r name input record extra what verdict <<<"$entry"
   # shellcheck disable=SC2086
   "$ORVCHEM" draw "$input" --record "$record" --size 400x300 $extra -o "$OUT/$name.png"
   src=$input
@@ -61,14 +66,16 @@ for entry in "${ENTRIES[@]}"; do
     echo
     echo "![$name](gallery/$name.png)"
     echo
+    echo "Beside RDKit's drawing: $verdict."
+    echo
   } >> docs/gallery.md.new
   if [ $have_rdkit = 1 ]; then
-    /usr/bin/python3 - "$input" "$record" "$PEER/$name.rdkit.png" <<'PY'
+    /usr/bin/python3 - "$input" "$record" "$PEER/$name.rdkit.png" "$extra" <<'PY'
 import sys
 from rdkit import Chem
 from rdkit.Chem import AllChem
 from rdkit.Chem.Draw import rdMolDraw2D
-path, record, out = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+path, record, out, extra = sys.argv[1], int(sys.argv[2]), sys.argv[3], sys.argv[4]
 if path.endswith(".sdf"):
     supplier = Chem.ForwardSDMolSupplier(open(path, "rb"), sanitize=True)
     mol = next(m for i, m in enumerate(supplier, 1) if i == record)
@@ -76,6 +83,9 @@ else:
     mol = Chem.MolFromMolFile(path, removeHs=False)
 if mol is not None and mol.GetNumConformers() and mol.GetConformer().Is3D():
     AllChem.Compute2DCoords(mol)
+if "--mode numbers" in extra:  # the same numbers as ours, counted from 1
+    for atom in mol.GetAtoms():
+        atom.SetProp("atomNote", str(atom.GetIdx() + 1))
 d = rdMolDraw2D.MolDraw2DCairo(400, 300)
 d.DrawMolecule(mol)
 d.FinishDrawing()
