@@ -78,6 +78,7 @@ struct CTElem {
   std::uint16_t MassNumber;  // isotope mass number as the file gave it; 0 = none given
   std::uint8_t Radical;      // 0 none, 1 singlet, 2 doublet, 3 triplet
   std::uint8_t RGroup;       // R-group number of an "R#" atom; 0 = none
+  std::uint8_t Valence;      // the atom line's valence field: 0 none given, 15 = valence 0
   BondListType StereoConn;   // TBondStereo of the bond in the same place, | StereoStartBit
   bool HasOrigCoords;        // OrigCoords holds the coordinates as read
   std::array<double, 3> OrigCoords;
@@ -136,6 +137,10 @@ class TCTab : public TComponent {
   void SetRadical(int AtIx, std::uint8_t Value);  // only 0..3
   std::uint8_t GetRGroup(int AtIx) const;
   void SetRGroup(int AtIx, std::uint8_t Value);
+  // The valence field of the atom line as read and written (0..15); no routine of the
+  // table uses it, other programs read hydrogen counts from it.
+  std::uint8_t GetValence(int AtIx) const;
+  void SetValence(int AtIx, std::uint8_t Value);
   // The stereo of the bond in place ConnIx of AtIx; StartsHere tells whether AtIx is the
   // narrow end.
   TBondStereo GetBondStereo(int AtIx, int ConnIx, bool* StartsHere = nullptr) const;
@@ -215,6 +220,10 @@ class TCTab : public TComponent {
   // hydrogen count does not fit its byte.
   bool CalcMolecularFormula(TFormulaRec& BForm) const;
   double CalcChemMolWeight() const;
+  // The chemical weight with every atom that carries a mass number at that isotope's exact
+  // mass (at the mass number itself when no such isotope is known); equal to
+  // CalcChemMolWeight for a table without isotope labels.
+  double CalcLabelledMolWeight() const;
   // --- fragment codes and functional groups (fragments.cpp). Read only.
   // Code of the atom and its neighbours; -1 for an element outside the fragment table,
   // -2 for more than four neighbours. An AtIx outside 1..NAtoms reads as no element and no

@@ -72,6 +72,7 @@ bool TCTab::AddAtom(const CTElem& AtomRec) {
   AE.MassNumber = AtomRec.MassNumber;
   AE.Radical = AtomRec.Radical;
   AE.RGroup = AtomRec.RGroup;
+  AE.Valence = AtomRec.Valence;
   AE.HasOrigCoords = AtomRec.HasOrigCoords;
   AE.OrigCoords = AtomRec.OrigCoords;
   for (int K = 1; K <= MaxConns; ++K) {

@@ -89,6 +89,14 @@ void TCTab::SetRGroup(int AtIx, std::uint8_t Value) {
   if (IsAtom(AtIx)) FAtomEntries[AtIx].RGroup = Value;
 }
 
+std::uint8_t TCTab::GetValence(int AtIx) const {
+  return IsAtom(AtIx) ? FAtomEntries[AtIx].Valence : 0;
+}
+
+void TCTab::SetValence(int AtIx, std::uint8_t Value) {
+  if (IsAtom(AtIx) && Value <= 15) FAtomEntries[AtIx].Valence = Value;
+}
+
 TBondStereo TCTab::GetBondStereo(int AtIx, int ConnIx, bool* StartsHere) const {
   std::uint8_t Code = 0;
   if (IsAtom(AtIx) && ConnIx >= 1 && ConnIx <= MaxConns && FAtomEntries[AtIx].ConnTo[ConnIx] != 0)

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "cdata/elements.h"
+#include "cform/isotopes.h"
 #include "cstruct/ctab.h"
 
 namespace orvchem {
@@ -149,6 +150,17 @@ double TCTab::CalcChemMolWeight() const {
   double Sum = CalcMissingH() * ChemAtWeight(kH);
   for (int I = 1; I <= FNumValidAtoms; ++I) {
     if (FAtomEntries[I].AtNum != kH) Sum += ChemAtWeight(FAtomEntries[I].AtNum);
+  }
+  return Sum;
+}
+
+double TCTab::CalcLabelledMolWeight() const {
+  double Sum = CalcChemMolWeight();
+  for (int I = 1; I <= FNumValidAtoms; ++I) {
+    const CTElem& A = FAtomEntries[I];
+    if (A.MassNumber == 0) continue;
+    const TIsotope* Iso = FindIsotope(A.AtNum, A.MassNumber);
+    Sum += (Iso != nullptr ? Iso->Mass : double(A.MassNumber)) - ChemAtWeight(A.AtNum);
   }
   return Sum;
 }

@@ -100,6 +100,10 @@ void ApplyAtom(CTElem& AE, std::string_view SymbolField, int MassDiff, int Code)
   AE.AtWeight = static_cast<std::uint8_t>((IntAtWeight(AE.AtNum) + MassDiff) & 0xFF);
 }
 
+std::uint8_t ValenceFromField(int Field) {
+  return Field >= 1 && Field <= 15 ? static_cast<std::uint8_t>(Field) : 0;
+}
+
 int MapBondType(int Typ, bool& Result) {
   if (Typ >= 1 && Typ <= 4) return Typ;
   Result = false;
@@ -217,12 +221,13 @@ Counts ParseCountsLine(std::string_view Line) {
 // 1234567890123456789012345678901234567890
 // xxxxx.xxxxyyyyy.yyyyzzzzz.zzzz aaaddccc
 // x, y, z in columns 1-10, 11-20, 21-30; symbol aaa 32-34; mass difference dd 35-36;
-// charge code ccc 37-39. The rest is not read.
+// charge code ccc 37-39; valence vvv 49-51. The rest is not read.
 void ParseAtomLine(std::string_view Line, CTElem& AE, std::array<double, 3>& Raw) {
   Raw = {RealField(Columns(Line, 1, 10)), RealField(Columns(Line, 11, 20)),
          RealField(Columns(Line, 21, 30))};
   ApplyAtom(AE, Columns(Line, 32, 34), IntField(Columns(Line, 35, 36)),
             IntField(Columns(Line, 37, 39)));
+  AE.Valence = ValenceFromField(IntField(Columns(Line, 49, 51)));
 }
 
 // Bond line: 111222tttsss (first atom, second atom, bond type, stereo code).

@@ -94,7 +94,8 @@ constexpr std::string_view RecordEnd = "$$$$";
 
 // Atom line by tokens: x y z, then the next three characters as the symbol field (the
 // blank in column 31 and columns 32-33 of a standard line), then mass difference and
-// charge code; the rest of the line is skipped.
+// charge code, and within the line stereo parity, hydrogen count, stereo care and valence;
+// the rest of the line is skipped.
 void ReadAtomTokens(TokenCursor& Cursor, CTElem& AE, std::array<double, 3>& Raw) {
   for (double& V : Raw) V = Cursor.Real();
   const std::string_view Symbol = Cursor.Chars(3);
@@ -104,6 +105,8 @@ void ReadAtomTokens(TokenCursor& Cursor, CTElem& AE, std::array<double, 3>& Raw)
   const int MassDiff = Cursor.Integer();
   const int Code = Cursor.Integer();
   ApplyAtom(AE, std::string_view(SymbolCopy, SymbolLength), MassDiff, Code);
+  for (int Skipped = 0; Skipped < 3; ++Skipped) Cursor.IntegerInLine();
+  AE.Valence = ValenceFromField(Cursor.IntegerInLine());
   Cursor.EndLine();
 }
 

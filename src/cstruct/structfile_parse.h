@@ -91,6 +91,9 @@ using RawCoords = std::array<std::array<double, 3>, MaxAtoms>;
 // (the element's integer weight plus MassDiff, kept to 8 bits) and charge code to AE.
 void ApplyAtom(CTElem& AE, std::string_view SymbolField, int MassDiff, int Code);
 
+// The valence field of an atom line as the table keeps it: 1..15, else 0 (none given).
+std::uint8_t ValenceFromField(int Field);
+
 // A bond line's type: outside 1..4 (the empty-slot 0, negatives, above 4) becomes a single
 // bond and clears Result.
 int MapBondType(int Typ, bool& Result);

@@ -143,8 +143,8 @@ std::string MDLCTabText(const TCTab& Tab, bool& Faithful) {
     Text += ' ';
     Text += Symbol;
     Text.append(3 - std::min<std::size_t>(3, Symbol.size()), ' ');
-    Text += FormatInt(MassDiff, 2) + FormatInt(Code, 3);
-    AppendLine(Text, "  0  0  0  0  0  0  0  0  0  0");
+    Text += FormatInt(MassDiff, 2) + FormatInt(Code, 3) + "  0  0  0" + FormatInt(AE.Valence, 3);
+    AppendLine(Text, "  0  0  0  0  0  0");
   }
   ForEachBond(Tab, [&Text, &Tab](int First, int Second, int Typ) {
     AppendBondLine(Text, Tab, First, Second, Typ);

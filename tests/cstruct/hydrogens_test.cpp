@@ -220,6 +220,20 @@ TEST(CalcChemMolWeight, SumsAverageWeightsAndIgnoresMassNumbers) {
   EXPECT_EQ(Tab.CalcChemMolWeight(), 0.0);
 }
 
+// Labelled atoms (mass numbers as "M  ISO" gives them) weigh as their isotope.
+TEST(CalcLabelledMolWeight, TakesTheIsotopeMassOfLabelledAtoms) {
+  const double H = ChemAtWeight(1), C = ChemAtWeight(6), O = ChemAtWeight(8);
+  TCTab Tab(nullptr);
+  ASSERT_TRUE(test::BuildCTab(Tab, "C C O H", "1-2 2-3 1-4"));
+  EXPECT_DOUBLE_EQ(Tab.CalcLabelledMolWeight(), Tab.CalcChemMolWeight());
+  Tab.SetMassNumber(1, 13);
+  Tab.SetMassNumber(4, 2);
+  EXPECT_NEAR(Tab.CalcLabelledMolWeight(), 13.0033548 + C + O + 5 * H + 2.0141018, 1e-6);
+  EXPECT_DOUBLE_EQ(Tab.CalcChemMolWeight(), 2 * C + O + 6 * H);  // unchanged by labels
+  Tab.SetMassNumber(3, 250);  // no such isotope: the mass number stands for its mass
+  EXPECT_NEAR(Tab.CalcLabelledMolWeight(), 13.0033548 + C + 250.0 + 5 * H + 2.0141018, 1e-6);
+}
+
 std::vector<int> Elements(const TCTab& Tab) {
   std::vector<int> Out;
   for (int I = 1; I <= Tab.NAtoms(); ++I) Out.push_back(Tab.GetAtNum(I));

@@ -114,6 +114,31 @@ TEST_F(MDLPropertiesTest, WritersCarryEveryPropertyBack) {
   ExpectNitroProperties(Back);
 }
 
+// The valence field (columns 49-51), as other programs write it on a nitrogen whose
+// hydrogen count they fix, is kept by both readers and written back in its place.
+TEST_F(MDLPropertiesTest, ValenceFieldIsKeptAndWrittenBack) {
+  const std::string Text =
+      "nitro\n  test\n\n"
+      "  3  2  0  0  0  0  0  0  0  0999 V2000\n"
+      "    0.0000    0.0000    0.0000 N   0  0  0  0  0  4  0  0  0  0  0  0\n"
+      "    1.2000    0.0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0\n"
+      "   -1.2000    0.0000    0.0000 O   0  0  0  0  0 15  0  0  0  0  0  0\n"
+      "  1  2  2  0\n  1  3  1  0\nM  END\n";
+  TextFile F = TextFile::FromString(Text);
+  ASSERT_TRUE(Tab.ReadFromMDLMolFile(F));
+  EXPECT_EQ(Tab.GetValence(1), 4);
+  EXPECT_EQ(Tab.GetValence(3), 15);  // valence 0
+  ASSERT_TRUE(ReadSD(Text));
+  EXPECT_EQ(Tab.GetValence(1), 4);
+  EXPECT_EQ(Tab.GetValence(2), 0);
+  EXPECT_EQ(Tab.GetValence(3), 15);
+  const std::string Out = WriteMol(Tab);
+  EXPECT_NE(Out.find(" N   0  0  0  0  0  4  0  0  0  0  0  0\n"), std::string::npos) << Out;
+  EXPECT_NE(Out.find(" O   0  0  0  0  0 15  0  0  0  0  0  0\n"), std::string::npos) << Out;
+  Tab.SetValence(1, 16);  // beyond the field: unchanged
+  EXPECT_EQ(Tab.GetValence(1), 4);
+}
+
 TEST_F(MDLPropertiesTest, OriginalCoordinatesComeBackToFourPlaces) {
   const std::string Atoms = Atom(-1.2345, 0.0001, 7.5, "C") + Atom(0.5432, -2.2222, 7.5, "O");
   const std::string Text = "m\n\n\n" + test::Counts(2, 1) + Atoms + Bond(1, 2, 1) + "M  END\n";

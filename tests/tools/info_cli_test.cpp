@@ -85,6 +85,17 @@ TEST(InfoOnTheSample, SameBytesForAnyNumberOfJobs) {
   }
 }
 
+// The text report gives the analysis in its own lines only; no field of the JSON report is
+// dumped beside it (the described group names once appeared there as a JSON object).
+TEST(InfoText, AnalysisOnlyInItsTextForm) {
+  const CliRun R = RunCli("info " + orvchem::test::ShellQuote(ORV_TEST_DATA_DIR "/files_good.sdf"));
+  ASSERT_EQ(R.Status, 0) << R.Err;
+  for (const std::string& Line : Lines(R.Out)) {
+    EXPECT_EQ(Line.find('{'), std::string::npos) << Line;
+    EXPECT_FALSE(Line.starts_with("  ") && !Line.starts_with("  > ")) << Line;
+  }
+}
+
 // Records that fail are reported in their place, and the exit status is the same.
 TEST(InfoJobs, FailedRecordsInTheirPlace) {
   const std::string File = orvchem::test::ShellQuote(ORV_TEST_DATA_DIR "/files_broken.sdf");

@@ -49,8 +49,8 @@ const char* const MainFields[] = {"file", "record", "line", "name",  "atoms",   
                                   "cas",  "items",  "ok",   "error", "error_line"};
 
 // The structure analysis has a text form of its own.
-const char* const AnalysisFields[] = {"formula", "weight", "hydrogens",
-                                      "rings",   "groups", "atom_table"};
+const char* const AnalysisFields[] = {"formula", "weight",           "hydrogens", "rings",
+                                      "groups",  "groups_described", "atom_table"};
 
 std::string Plain(const Json& Value) {
   return Value.is_string() ? Value.get<std::string>()

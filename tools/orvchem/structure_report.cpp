@@ -75,7 +75,7 @@ StructureReport AnalyseStructure(const TCTab& Tab, bool WithAtoms) {
   TFormulaRec F;
   R.FormulaFits = Copy.CalcMolecularFormula(F);
   if (R.FormulaFits) R.Formula = FormulaText(F);
-  R.Weight = Copy.CalcChemMolWeight();
+  R.Weight = Copy.CalcLabelledMolWeight();
   R.Hydrogens = Copy.CalcMissingH();
   for (int I = 1; I <= Copy.NAtoms(); ++I) {
     for (const AttribBit& B : kAttribBits) {
