@@ -51,6 +51,26 @@ bool BondsLeanRight(const TCTab& Tab, int AtIx) {
   return Sum > 0.3;
 }
 
+// What labels a carbon in every mode: a mass, a charge, no bonds.
+bool CarbonIsSpecial(const TCTab& Tab, int AtIx) {
+  return Tab.GetNBonds(AtIx) == 0 || Tab.GetCharge(AtIx) != 0 || Tab.GetMassNumber(AtIx) != 0;
+}
+
+// The hydrogens of a carbon: four less its bonds (aromatic ones as one and a half) and
+// its charge either way.
+int CarbonHydrogens(const TCTab& Tab, int AtIx) {
+  const CTElem AE = Tab.GetAtomEntries(AtIx);
+  double Bonds = 0;
+  for (int K = 1; K <= MaxConns; ++K) {
+    const int J = AE.ConnTo[K];
+    if (J < 1 || J > Tab.NAtoms()) continue;
+    const int Type = AE.TypConn[K];
+    Bonds += Type == 2 ? 2 : Type == 3 ? 3 : Type == 4 ? 1.5 : 1;
+  }
+  const double Free = 4 - Bonds - std::abs(static_cast<int>(AE.Charge));
+  return Free > 0 ? static_cast<int>(Free) : 0;
+}
+
 }  // namespace
 
 int PictureFontSize(double BondPixels) {
@@ -103,6 +123,9 @@ TAtomLabel LayoutPictureLabel(const TCTab& Tab, int AtIx, TCGDispMode Mode, int 
       std::string Classic;
       ClassicElemSymb(Tab, AtIx, Classic);
       Hydrogens = HydrogensOf(Classic, Symbol.size());
+      // A carbon labelled for its mass, charge or want of bonds shows its hydrogens
+      // ("13CH3", "CH2+", "CH4"); the classic label never gives carbon any.
+      if (AE.AtNum == 6 && CarbonIsSpecial(Tab, AtIx)) Hydrogens = CarbonHydrogens(Tab, AtIx);
     }
     Charge = ChargeText(AE.Charge);
     if (Tab.GetMassNumber(AtIx) != 0) Mass = std::to_string(Tab.GetMassNumber(AtIx));
@@ -121,6 +144,14 @@ TAtomLabel LayoutPictureLabel(const TCTab& Tab, int AtIx, TCGDispMode Mode, int 
   int MinX = Left, MaxX = Left + S.cx;
   L.Pieces[L.Count++] = {Symbol, SymbolSize, Left, Top};
 
+  int Upper = Top;
+  // The mass stands right before the symbol, hydrogens on the left before both ("H3 13C").
+  if (!Mass.empty()) {
+    const TSize M = Measure(Mass, Small);
+    L.Pieces[L.Count++] = {Mass, Small, MinX - M.cx, Top + SupRise};
+    MinX -= M.cx;
+    Upper = std::min(Upper, Top + SupRise);
+  }
   if (Hydrogens > 0) {
     const TSize H = Measure("H", FontSize);
     const std::string Count = Hydrogens > 1 ? std::to_string(Hydrogens) : "";
@@ -133,17 +164,10 @@ TAtomLabel LayoutPictureLabel(const TCTab& Tab, int AtIx, TCGDispMode Mode, int 
     MaxX = std::max(MaxX, X + GroupWidth);
   }
   int Bottom = Top + S.cy;
-  int Upper = Top;
   if (!Charge.empty()) {
     const TSize C = Measure(Charge, Small);
     L.Pieces[L.Count++] = {Charge, Small, MaxX, Top + SupRise};
     MaxX += C.cx;
-    Upper = std::min(Upper, Top + SupRise);
-  }
-  if (!Mass.empty()) {
-    const TSize M = Measure(Mass, Small);
-    L.Pieces[L.Count++] = {Mass, Small, MinX - M.cx, Top + SupRise};
-    MinX -= M.cx;
     Upper = std::min(Upper, Top + SupRise);
   }
   if (Hydrogens > 1) Bottom = std::max(Bottom, Top + SubDrop + Measure("2", Small).cy);

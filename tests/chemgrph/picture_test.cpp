@@ -269,6 +269,46 @@ TEST(PictureStyle, EitherDoubleBondsCross) {
   EXPECT_LT(Rise0 * Rise1, 0);
 }
 
+// A carbon labelled for its mass, its charge or want of bonds shows its hydrogens.
+TEST(PictureStyle, LabelledCarbonsShowTheirHydrogens) {
+  struct Case {
+    const char* Atoms;
+    const char* Bonds;
+    int Mass;
+    std::vector<std::string> Texts;
+  };
+  const Case Cases[] = {
+      {"C O", "1-2", 13, {"13", "C", "H", "3", "O", "H"}},
+      {"C+ C", "1-2", 0, {"C", "H", "2", "+"}},
+      {"C- C", "1=2", 0, {"C", "H", "\xE2\x88\x92"}},
+      {"C", "", 0, {"C", "H", "4"}},
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(C.Atoms);
+    TChemGraphProbe G(nullptr);
+    PictureStyled(G, 300, 200);
+    G.SetKeepPaintLog(true);
+    G.SetDispMode(dmHeteroOnly);
+    ASSERT_TRUE(BuildCTab(*G.Structure, C.Atoms, C.Bonds, {{0, 0, 0}, {1, 0, 0}}));
+    if (C.Mass != 0) G.Structure->SetMassNumber(1, C.Mass);
+    G.SetSuppressPaint(false);
+    auto Texts = TextsOf(G.PaintLog());
+    auto Want = C.Texts;
+    std::sort(Texts.begin(), Texts.end());
+    std::sort(Want.begin(), Want.end());
+    EXPECT_EQ(Texts, Want);
+    if (C.Mass != 0) {
+      // Bonds to the right: hydrogens on the left, the mass between them and the symbol.
+      const auto& Log = G.PaintLog();
+      const TCanvasLogEntry *Mass = TextEntry(Log, "13"), *Symbol = TextEntry(Log, "C"),
+                            *Count = TextEntry(Log, "3");
+      ASSERT_TRUE(Mass && Symbol && Count);
+      EXPECT_LE(Count->Bounds.Right, Mass->Bounds.Left + 1);
+      EXPECT_LE(Mass->Bounds.Right, Symbol->Bounds.Left + 1);
+    }
+  }
+}
+
 // The text piece T, which must be drawn once.
 const TCanvasLogEntry& Piece(const std::vector<TCanvasLogEntry>& Log, const std::string& T) {
   static const TCanvasLogEntry None{};
