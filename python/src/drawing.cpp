@@ -13,6 +13,7 @@
 
 #include "chemgrph/chemgraph.h"
 #include "chemgrph/display_prep.h"
+#include "chemgrph/fit_in_box.h"
 #include "framework/bitmap.h"
 #include "molecule.h"
 
@@ -20,7 +21,6 @@ namespace orvchem::python {
 namespace {
 
 constexpr int MaxImageSide = 32767;
-constexpr int Margin = 8;  // round the structure, as the component's repaint keeps it
 
 struct DrawOptions {
   int Width = 300;
@@ -90,13 +90,8 @@ std::string Draw(const Molecule& Mol, const DrawOptions& O, TDrawingFormat Forma
   if (Format == TDrawingFormat::dfPNG) {
     G->SetSuppressPaint(false);
     Canvas->Draw(0, 0, G->Image());
-  } else if (G->Structure->NAtoms() > 0) {
-    // The picture style keeps its labels inside the box: a thin margin is enough. The
-    // component's own look keeps labels 2 pixels clear of the image's edge, as its
-    // repaint does.
-    const int Inset = O.Classic ? Margin : 4;
-    G->ShowMoleculeInABox(Canvas, O.Mode, Inset, Inset, O.Width - Inset, O.Height - Inset,
-                          O.MaxBondLength, Inset - 2);
+  } else {
+    FitMoleculeInBox(*G, Canvas, O.Mode, 0, 0, O.Width, O.Height, O.MaxBondLength);
   }
   return Drawing.Finish();
 }

@@ -23,6 +23,7 @@
 
 #include "chemgrph/chemgraph.h"
 #include "chemgrph/display_prep.h"
+#include "chemgrph/fit_in_box.h"
 #include "cli_util.h"
 #include "command.h"
 #include "diagnostics.h"
@@ -37,7 +38,6 @@ namespace orvchem::cli {
 namespace {
 
 constexpr int MaxImageSide = 32767;
-constexpr int Margin = 8;     // round the structure, as the component's repaint keeps it
 constexpr int NameBand = 20;  // below each grid cell, for the structure's name
 constexpr TColor Background = clWhite;
 constexpr TColor StructureColor = clBlack;
@@ -211,17 +211,11 @@ void RenderMolecule(const DrawPlan& Plan, TChemGraph& G) {
 
 // Draws the rendered molecule with its top-left corner at (X, Y): the component's repaint
 // copied in for PNG, the fitted drawing for the vector formats.
-void PlaceMolecule(const DrawPlan& Plan, const DrawOptions& O, TChemGraph& G, TCanvas* Canvas,
-                   int X, int Y) {
+void PlaceMolecule(const DrawPlan& Plan, TChemGraph& G, TCanvas* Canvas, int X, int Y) {
   if (Plan.Format == TDrawingFormat::dfPNG) {
     Canvas->Draw(X, Y, G.Image());
-  } else if (G.Structure->NAtoms() > 0) {
-    // The picture style keeps its labels inside the box: a thin margin is enough. The
-    // component's own look keeps labels 2 pixels clear of the image's edge, as its
-    // repaint does.
-    const int M = O.Classic ? Margin : 4;
-    G.ShowMoleculeInABox(Canvas, Plan.Mode, X + M, Y + M, X + Plan.Width - M, Y + Plan.Height - M,
-                         Plan.MaxBondLength, M - 2);
+  } else {
+    FitMoleculeInBox(G, Canvas, Plan.Mode, X, Y, Plan.Width, Plan.Height, Plan.MaxBondLength);
   }
 }
 
@@ -259,7 +253,7 @@ int DrawOne(const DrawOptions& O, const DrawPlan& Plan) {
   TDrawing Drawing(Plan.Format, Plan.Width, Plan.Height);
   FillBackground(Drawing.Canvas(), Plan.Width, Plan.Height);
   RenderMolecule(Plan, *G);
-  PlaceMolecule(Plan, O, *G, Drawing.Canvas(), 0, 0);
+  PlaceMolecule(Plan, *G, Drawing.Canvas(), 0, 0);
   return WriteOutput(O.Output, Drawing.Finish());
 }
 
@@ -309,7 +303,7 @@ int DrawGrid(const DrawOptions& O, const DrawPlan& Plan) {
                       Y + Plan.Height / 2, Plan.Width, clRed, O.Classic);
           return;
         }
-        PlaceMolecule(Plan, O, *I.G, Canvas, X, Y);
+        PlaceMolecule(Plan, *I.G, Canvas, X, Y);
         DrawCaption(Canvas, I.G->Structure->StrucName(), X, Y + Plan.Height, Plan.Width,
                     StructureColor, O.Classic);
       });
