@@ -128,15 +128,21 @@ std::string MDLCTabText(const TCTab& Tab, bool& Faithful) {
     const std::string Symbol = MDLSymbol(AE);
     const int Code = CodeFromCharge(AE.Charge);
     int MassDiff = AE.AtWeight - IntAtWeight(AE.AtNum);
-    if (MassDiff < -9 || MassDiff > 99) MassDiff = 0;
+    const bool DiffFits = MassDiff >= -9 && MassDiff <= 99;
+    if (!DiffFits) MassDiff = 0;
     const int MassNumber = AE.MassNumber != 0 ? AE.MassNumber : AE.AtWeight;
     Faithful = Faithful && (AtomicNumber(Symbol) == AE.AtNum || AE.RGroup != 0) &&
                AE.Charge >= -MaxPropertyCharge && AE.Charge <= MaxPropertyCharge;
     if (AE.Charge != 0) Charges.emplace_back(I, AE.Charge);
     // Also an unknown atom ("*") that carries a mass: the atom block has no room for it.
     // The byte holds the heaviest elements' own weights cut to 8 bits: no isotope there.
-    if (AE.MassNumber != 0 || AE.AtWeight != static_cast<std::uint8_t>(IntAtWeight(AE.AtNum)))
-      Isotopes.emplace_back(I, MassNumber);
+    if (AE.MassNumber != 0 || AE.AtWeight != static_cast<std::uint8_t>(IntAtWeight(AE.AtNum))) {
+      // "M  ISO" holds no mass 0; only the atom block's mass difference can give it.
+      if (MassNumber >= 1)
+        Isotopes.emplace_back(I, MassNumber);
+      else
+        Faithful = Faithful && DiffFits;
+    }
     if (AE.Radical != 0) Radicals.emplace_back(I, AE.Radical);
     if (AE.RGroup != 0) RGroups.emplace_back(I, AE.RGroup);
     for (int D = 1; D <= 3; ++D) Text += MDLCoordinate(Tab.GetOrigCoords(I, D));

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "builder.h"
@@ -146,6 +147,24 @@ TEST(WritersTest, MassOfAnUnknownAtomIsWrittenAsAnIsotope) {
   EXPECT_EQ(Back.GetAtWeight(1), 248);
   EXPECT_EQ(Back.GetAtWeight(2), Tab.GetAtWeight(2));
   EXPECT_EQ(Back.GetMassNumber(2), 0);
+}
+
+// A mass of 0 has no "M  ISO" entry: helium's fits the atom block's mass difference (-4),
+// carbon's (-12) fits nowhere, and the writer says so.
+TEST(WritersTest, MassZeroOnlyThroughTheMassDifference) {
+  for (const auto& [AtNum, Faithful] : {std::pair{2, true}, std::pair{6, false}}) {
+    TCTab Tab(nullptr);
+    TextFile Contab =
+        TextFile::FromString("/CONTAB 3 1\n#x\n1 " + std::to_string(AtNum) + " 0 0 0 0 0 0 0\n");
+    ASSERT_TRUE(Tab.ReadFromClearTextFile(Contab));
+    TextFile Out = TextFile::InMemory();
+    EXPECT_EQ(Tab.WriteToMDLMolFile(Out, "", "", 0, ""), Faithful) << AtNum;
+    EXPECT_EQ(Out.Text().find("M  ISO"), std::string::npos) << Out.Text();
+    TCTab Back(nullptr);
+    TextFile In = TextFile::FromString(Out.Text());
+    ASSERT_TRUE(Back.ReadFromMDLMolFile(In)) << Out.Text();
+    EXPECT_EQ(Back.GetAtWeight(1) == 0, Faithful) << AtNum;
+  }
 }
 
 // No reader takes a CONTAB table without atoms back ("/CONTAB 0 0" fails the read), so
