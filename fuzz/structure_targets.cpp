@@ -147,8 +147,13 @@ std::string CheckClearText(const TCTab& T, const std::string& What) {
 
 // Lines of the text, the last one counted also without its line end.
 int LineCount(std::string_view Data) {
-  const auto Ends = std::count(Data.begin(), Data.end(), '\n');
-  return static_cast<int>(Ends) + (Data.empty() || Data.back() == '\n' ? 0 : 1);
+  // A line ends at LF, CR or CR LF, as text files read them.
+  int Ends = 0;
+  for (std::size_t I = 0; I < Data.size(); ++I)
+    if (Data[I] == '\n' || (Data[I] == '\r' && (I + 1 == Data.size() || Data[I + 1] != '\n')))
+      ++Ends;
+  const bool Ended = !Data.empty() && (Data.back() == '\n' || Data.back() == '\r');
+  return Ends + (Data.empty() || Ended ? 0 : 1);
 }
 
 // HeaderLines: the lines before the atom block; a text with fewer atom lines than its
