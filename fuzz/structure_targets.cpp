@@ -186,8 +186,8 @@ std::string Gzip(std::string_view Data) {
 // Every record the reader yields from Bytes (through a descriptor of its own), read from a
 // text of Lines lines, one line each: number, first line, result, error and its line,
 // the table when loaded, the data items; then the input's error. Accepted tables are
-// checked on the way; a problem ends the text with "PROBLEM: ...".
-std::string ReadRecords(std::string_view Bytes, int Lines) {
+// checked on the way; a problem ends the reading and is set in Problem.
+std::string ReadRecords(std::string_view Bytes, int Lines, std::string& Problem) {
   const int Fd = memfd_create("orvfuzz", MFD_CLOEXEC);
   if (Fd < 0) return {};
   for (std::size_t Done = 0; Done < Bytes.size();) {
@@ -206,23 +206,21 @@ std::string ReadRecords(std::string_view Bytes, int Lines) {
       S << R.Number << ' ' << R.FirstLine << ' ' << R.Ok << R.Loaded << ' ' << R.Error << '@'
         << R.ErrorLine << ' ';
       if (R.Number != Expected++) {
-        S << "PROBLEM: record numbers do not follow each other";
+        Problem = "record numbers do not follow each other";
         break;
       }
       if (R.Ok && R.Loaded) {
         // A record cut inside its atom block is never accepted; no record holds more atom
         // lines than the whole input has lines.
         if (Lines < T.NAtoms()) {
-          S << "PROBLEM: record " << R.Number << " has more atoms than the input has lines";
+          Problem =
+              "record " + std::to_string(R.Number) + " has more atoms than the input has lines";
           break;
         }
         const bool ClearText = Reader.Layout() == rlContab || Reader.Layout() == rlCtabg;
         const std::string What = "record " + std::to_string(R.Number);
-        if (std::string P = ClearText ? CheckClearText(T, What) : CheckAccepted(T, What);
-            !P.empty()) {
-          S << "PROBLEM: " << P;
-          break;
-        }
+        Problem = ClearText ? CheckClearText(T, What) : CheckAccepted(T, What);
+        if (!Problem.empty()) break;
         S << Describe(T);
       }
       for (const auto& [Key, Value] : R.Items) S << '<' << Key << '=' << Value << '>';
@@ -321,9 +319,10 @@ std::string FuzzRecordReader(std::string_view Data) {
                       static_cast<unsigned char>(Data[1]) == 0x8b;
   // The lines of gzip input are not known without unpacking it: no bound then.
   const int Lines = IsGzip ? std::numeric_limits<int>::max() : LineCount(Data);
-  const std::string Plain = ReadRecords(Data, Lines);
-  if (const auto At = Plain.find("PROBLEM: "); At != std::string::npos) return Plain.substr(At);
-  if (!IsGzip && ReadRecords(Gzip(Data), Lines) != Plain)
+  std::string Problem;
+  const std::string Plain = ReadRecords(Data, Lines, Problem);
+  if (!Problem.empty()) return Problem;
+  if (!IsGzip && ReadRecords(Gzip(Data), Lines, Problem) != Plain)
     return "the gzip-compressed input gives other records than the plain one";
   return {};
 }
