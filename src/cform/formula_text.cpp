@@ -104,8 +104,10 @@ std::string FormulaRecAsString(const TFormulaRec& Formula, int fmt) {
   return Result;
 }
 
-bool TMolForm::ScanNextFormPart(const std::string& Instring, int& index, int& AtNr, int& AtWt,
-                                int& AtNum) const {
+namespace {
+
+// One part: optional mass, symbol, optional count (TMolForm::ScanNextFormPart).
+bool ScanFormulaPart(const std::string& Instring, int& index, int& AtNr, int& AtWt, int& AtNum) {
   // States: 0 start, 1 in mass, 2 after mass and separator, 3 in symbol,
   // 4 after symbol and separator, 5 in count.
   std::string Symbol;
@@ -170,28 +172,36 @@ bool TMolForm::ScanNextFormPart(const std::string& Instring, int& index, int& At
 
 // A given mass and a count must fit the entry's byte. The elements from fermium on weigh
 // more than a byte holds: their own weight is kept to 8 bits, as it always was.
-static bool ValuesFit(int AtNr, int AtWt, std::int64_t Count) {
+bool ValuesFit(int AtNr, int AtWt, std::int64_t Count) {
   return FitsByte(Count) && (FitsByte(AtWt) || AtWt == IntAtWeight(AtNr));
 }
 
-void TMolForm::NoteUnread(const std::string& Text, int Pos, bool TooLarge) {
+// Where reading stopped: at the part that starts at Pos of Text.
+void NoteUnread(const std::string& Text, int Pos, bool TooLarge, std::int32_t& UnreadFrom,
+                bool& UnreadTooLarge) {
   // The part's first character that is not a separator, when there is one.
   while (Pos <= static_cast<int>(Text.size()) &&
          ClassOf(CharAt(Text, Pos)) == TCharClass::ccSeparator)
     ++Pos;
   // Nothing but separators left: the text was read to its end.
-  FUnreadFrom = Pos > static_cast<int>(Text.size()) ? 0 : Pos;
-  FUnreadTooLarge = FUnreadFrom != 0 && TooLarge;
+  UnreadFrom = Pos > static_cast<int>(Text.size()) ? 0 : Pos;
+  UnreadTooLarge = UnreadFrom != 0 && TooLarge;
 }
 
-void TMolForm::ScanMolFormula(const std::string& mform) {
+}  // namespace
+
+bool TMolForm::ScanNextFormPart(const std::string& Instring, int& index, int& AtNr, int& AtWt,
+                                int& AtNum) const {
+  return ScanFormulaPart(Instring, index, AtNr, AtWt, AtNum);
+}
+
+TFormulaScan ScanFormulaText(const std::string& mform) {
+  TFormulaScan Scan;
+  TFormulaRec& F = Scan.Formula;
   const int Len = static_cast<int>(mform.size());
   std::int64_t Multiplier = 1;
   int Pos = 1;
   bool PartRead = true;
-  FBFLeng = 0;
-  FUnreadFrom = 0;
-  FUnreadTooLarge = false;
   while (PartRead && Pos <= Len) {
     const char C = mform[static_cast<std::size_t>(Pos - 1)];
     if (C == '(') {
@@ -209,21 +219,35 @@ void TMolForm::ScanMolFormula(const std::string& mform) {
     } else {
       const int PartStart = Pos;
       int AtNr = 0, AtWt = 0, AtNum = 0;
-      PartRead = ScanNextFormPart(mform, Pos, AtNr, AtWt, AtNum);
+      PartRead = ScanFormulaPart(mform, Pos, AtNr, AtWt, AtNum);
       const std::int64_t Count = static_cast<std::int64_t>(AtNum) * Multiplier;
       // A part beyond the list's capacity, or one whose mass or count does not fit its
       // byte, ends reading, as an unreadable part does.
       const bool TooLarge = PartRead && !ValuesFit(AtNr, AtWt, Count);
-      if (PartRead && (FBFLeng == MaxFormEntries || TooLarge)) PartRead = false;
-      if (!PartRead) NoteUnread(mform, PartStart, TooLarge);
+      if (PartRead && (F.FLeng == MaxFormEntries || TooLarge)) PartRead = false;
+      if (!PartRead) NoteUnread(mform, PartStart, TooLarge, Scan.UnreadFrom, Scan.UnreadTooLarge);
       if (PartRead) {
-        ++FBFLeng;
-        FAtNum[FBFLeng] = LowByte(AtNr);
-        FAtWgt[FBFLeng] = LowByte(AtWt);
-        FAtCnt[FBFLeng] = LowByte(Count);
+        ++F.FLeng;
+        F.AtNum[F.FLeng] = LowByte(AtNr);
+        F.AtWgt[F.FLeng] = LowByte(AtWt);
+        F.AtCnt[F.FLeng] = LowByte(Count);
       }
     }
   }
+  return Scan;
+}
+
+void TMolForm::ScanMolFormula(const std::string& mform) {
+  const TFormulaScan Scan = ScanFormulaText(mform);
+  // Entries past the new length keep what they held, as they always have.
+  FBFLeng = Scan.Formula.FLeng;
+  for (int i = 1; i <= FBFLeng; ++i) {
+    FAtNum[i] = Scan.Formula.AtNum[i];
+    FAtWgt[i] = Scan.Formula.AtWgt[i];
+    FAtCnt[i] = Scan.Formula.AtCnt[i];
+  }
+  FUnreadFrom = Scan.UnreadFrom;
+  FUnreadTooLarge = Scan.UnreadTooLarge;
   ShowIt();
 }
 
@@ -235,13 +259,14 @@ void TMolForm::ReadFromString(const std::string& Instring) {
   FUnreadTooLarge = false;
   for (;;) {
     const int PartStart = Index;
-    if (FBFLeng == MaxFormEntries || !ScanNextFormPart(Instring, Index, AtNr, AtWt, AtNum)) {
+    if (FBFLeng == MaxFormEntries || !ScanFormulaPart(Instring, Index, AtNr, AtWt, AtNum)) {
       // Running off the end of the text is reading it all.
-      if (PartStart <= static_cast<int>(Instring.size())) NoteUnread(Instring, PartStart, false);
+      if (PartStart <= static_cast<int>(Instring.size()))
+        NoteUnread(Instring, PartStart, false, FUnreadFrom, FUnreadTooLarge);
       break;
     }
     if (!ValuesFit(AtNr, AtWt, AtNum)) {
-      NoteUnread(Instring, PartStart, true);
+      NoteUnread(Instring, PartStart, true, FUnreadFrom, FUnreadTooLarge);
       break;
     }
     if (AtNum > 0) {
@@ -254,12 +279,16 @@ void TMolForm::ReadFromString(const std::string& Instring) {
   ShowIt();
 }
 
-std::string TMolForm::ChemElem(int AtNo, int Mass, int Count, std::uint8_t Form) const {
+std::string FormulaEntryText(int AtNo, int Mass, int Count, std::uint8_t Form) {
   if (AtNo < 1 || AtNo > kMaxAtomicNumber || Count < 1) return {};
   const std::string Symbol = (AtNo == 1 && Mass == 2) ? std::string("D") : CElemSymb(AtNo);
   const std::string CountText = Count > 1 ? std::to_string(Count) : std::string();
   if (Form == 1) return std::to_string(Mass) + Symbol + CountText;
   return Symbol + CountText;
+}
+
+std::string TMolForm::ChemElem(int AtNo, int Mass, int Count, std::uint8_t Form) const {
+  return FormulaEntryText(AtNo, Mass, Count, Form);
 }
 
 std::string TMolForm::AsString(int fmt) const {
@@ -274,8 +303,8 @@ std::string TMolForm::AsString(int fmt) const {
   return FormulaRecAsString(Rec, fmt);
 }
 
-int TMolForm::CompareTo(const TMolForm* OtherFormula) const {
-  if (OtherFormula == nullptr || FBFLeng == 0 || OtherFormula->FBFLeng == 0) return -2;
+int CompareFormulaRecs(const TFormulaRec& A, const TFormulaRec& B) {
+  if (A.FLeng == 0 || B.FLeng == 0) return -2;
 
   // Room for every entry of both formulas, so that two formulas without a pair in common
   // still compare correctly.
@@ -295,9 +324,8 @@ int TMolForm::CompareTo(const TMolForm* OtherFormula) const {
     }
     Rows[NumRows++] = {AtNum, AtWgt, Count};
   };
-  for (int i = 1; i <= FBFLeng; ++i) AddToRow(FAtNum[i], FAtWgt[i], FAtCnt[i]);
-  for (int i = 1; i <= OtherFormula->FBFLeng; ++i)
-    AddToRow(OtherFormula->FAtNum[i], OtherFormula->FAtWgt[i], -OtherFormula->FAtCnt[i]);
+  for (int i = 1; i <= A.FLeng; ++i) AddToRow(A.AtNum[i], A.AtWgt[i], A.AtCnt[i]);
+  for (int i = 1; i <= B.FLeng; ++i) AddToRow(B.AtNum[i], B.AtWgt[i], -B.AtCnt[i]);
 
   bool AnyPositive = false;
   bool AnyNegative = false;
@@ -309,6 +337,11 @@ int TMolForm::CompareTo(const TMolForm* OtherFormula) const {
   if (!AnyNegative) return 1;
   if (!AnyPositive) return 2;
   return -1;
+}
+
+int TMolForm::CompareTo(const TMolForm* OtherFormula) const {
+  if (OtherFormula == nullptr) return -2;
+  return CompareFormulaRecs(RecordOf(*this), RecordOf(*OtherFormula));
 }
 
 }  // namespace orvchem

@@ -7,22 +7,35 @@ namespace orvchem {
 
 // Chemical and exact weights follow the element alone: an isotope's stored mass only
 // enters the nominal weight.
-double TMolForm::ChemMolWgt() const {
+double FormulaChemWeight(const TFormulaRec& Formula) {
   double Sum = 0.0;
-  for (int i = 1; i <= FBFLeng; ++i) Sum += ChemAtWeight(FAtNum[i]) * FAtCnt[i];
+  for (int i = 1; i <= Formula.FLeng; ++i) Sum += ChemAtWeight(Formula.AtNum[i]) * Formula.AtCnt[i];
   return Sum;
+}
+
+double FormulaExactWeight(const TFormulaRec& Formula) {
+  double Sum = 0.0;
+  for (int i = 1; i <= Formula.FLeng; ++i)
+    Sum += ExactAtWeight(Formula.AtNum[i]) * Formula.AtCnt[i];
+  return Sum;
+}
+
+std::int32_t FormulaNominalWeight(const TFormulaRec& Formula) {
+  std::int32_t Sum = 0;
+  for (int i = 1; i <= Formula.FLeng; ++i) Sum += Formula.AtWgt[i] * Formula.AtCnt[i];
+  return Sum;
+}
+
+double TMolForm::ChemMolWgt() const {
+  return FormulaChemWeight(RecordOf(*this));
 }
 
 double TMolForm::ExactMolWgt() const {
-  double Sum = 0.0;
-  for (int i = 1; i <= FBFLeng; ++i) Sum += ExactAtWeight(FAtNum[i]) * FAtCnt[i];
-  return Sum;
+  return FormulaExactWeight(RecordOf(*this));
 }
 
 int TMolForm::NominalMolWgt() const {
-  int Sum = 0;
-  for (int i = 1; i <= FBFLeng; ++i) Sum += FAtWgt[i] * FAtCnt[i];
-  return Sum;
+  return FormulaNominalWeight(RecordOf(*this));
 }
 
 }  // namespace orvchem

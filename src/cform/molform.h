@@ -136,10 +136,8 @@ class TMolForm : public TGraphicControl {
   FormByteArray FAtWgt;
   FormByteArray FAtCnt;
   std::string FFormulStr;
-  int FUnreadFrom = 0;
+  std::int32_t FUnreadFrom = 0;
   bool FUnreadTooLarge = false;
-  // Records where reading stopped at the part that starts at Pos of Text.
-  void NoteUnread(const std::string& Text, int Pos, bool TooLarge);
 
   // The finder's search; FPermutCnt holds the next combination to test.
   double FMassBForm = 0.0;

@@ -311,6 +311,67 @@ TEST(FormulaText, UnreadFromNamesWhereReadingStopped) {
   }
 }
 
+// The record-level reading, entry texts, weights and comparison give what a control that
+// reads the same text gives, so that callers that draw nothing need no control.
+TEST(FormulaRecord, ReadsWeighsAndComparesAsTheControl) {
+  const std::vector<std::string> Texts = {"H2O",
+                                          "h2o",
+                                          "CO2",
+                                          "CH4",
+                                          "13C6 H12",
+                                          "D2O",
+                                          "C0",
+                                          "12 6C",
+                                          "C1H2 Xx O",
+                                          "Si(C1H3)4",
+                                          "(C1H3)2O",
+                                          "((C1)2H1)3",
+                                          "(C1",
+                                          "C1)2H2",
+                                          "(C2)200",
+                                          "H2 256C2 O",
+                                          "C255 H256",
+                                          "",
+                                          "  ",
+                                          "1H2 16O ",
+                                          "C6 H12 O6 N1 S1 P1 Cl1 Br1 I1 F1 Na1 K1 Ca1 Mg1 Fe1 "
+                                          "Cu1 Zn1 Mn1 Co1 Ni1 Se1 B1",
+                                          "Cl 37",
+                                          "37Cl2 35Cl1",
+                                          "U1 No1 Lr2"};
+  for (const std::string& Text : Texts) {
+    TMolForm F(nullptr);
+    F.SetMolFormula(Text);
+    const TFormulaScan Scan = ScanFormulaText(Text);
+    const TFormulaRec& R = Scan.Formula;
+    std::vector<Entry> FromRecord;
+    for (int i = 1; i <= R.FLeng; ++i) FromRecord.emplace_back(R.AtNum[i], R.AtWgt[i], R.AtCnt[i]);
+    EXPECT_EQ(FromRecord, Entries(F)) << Text;
+    EXPECT_EQ(Scan.UnreadFrom, F.UnreadFrom()) << Text;
+    EXPECT_EQ(Scan.UnreadTooLarge, F.UnreadValueTooLarge()) << Text;
+    // Bit for bit: the same sums in the same order.
+    EXPECT_EQ(FormulaChemWeight(R), F.ChemMolWgt()) << Text;
+    EXPECT_EQ(FormulaExactWeight(R), F.ExactMolWgt()) << Text;
+    EXPECT_EQ(FormulaNominalWeight(R), F.NominalMolWgt()) << Text;
+    for (int i = 1; i <= R.FLeng; ++i)
+      for (const std::uint8_t Form : {0, 1})
+        EXPECT_EQ(FormulaEntryText(R.AtNum[i], R.AtWgt[i], R.AtCnt[i], Form),
+                  F.ChemElem(F.GetAtNum(i), F.GetAtWgt(i), F.GetAtCnt(i), Form))
+            << Text;
+    for (const std::string& Other : Texts) {
+      TMolForm G(nullptr);
+      G.SetMolFormula(Other);
+      EXPECT_EQ(CompareFormulaRecs(R, ScanFormulaText(Other).Formula), F.CompareTo(&G))
+          << Text << " against " << Other;
+    }
+  }
+  for (const auto& [AtNo, Mass, Count] :
+       {Entry{0, 12, 1}, Entry{104, 12, 1}, Entry{6, 12, 0}, Entry{6, 12, -1}, Entry{1, 2, 3}}) {
+    TMolForm F(nullptr);
+    EXPECT_EQ(FormulaEntryText(AtNo, Mass, Count, 1), F.ChemElem(AtNo, Mass, Count, 1));
+  }
+}
+
 struct CompareCase {
   std::string This, Other;
   int Expected;

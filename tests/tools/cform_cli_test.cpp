@@ -345,6 +345,23 @@ TEST(FormulaCli, MassOrCountBeyondAByteIsAnError) {
   EXPECT_EQ(RunCli("formula C255").Status, 0);
 }
 
+// Formula text, weights and searches need no display control: only drawing an image loads
+// fonts.
+TEST(FormulaCli, OnlyDrawingLoadsFonts) {
+  const std::string Image = ::testing::TempDir() + "formula_fonts.png";
+  for (const char* Args :
+       {"formula H2O --json", "formula --component-syntax 'C6 H12 O6' --compare 'C6' --pattern",
+        "findformula --mass 180.063388 --ppm 5 --high 'C10 H20 O10' --low C1",
+        "findformula --component --exact --tol 0.01 --mass 180.063388 --high 'C10 H20 O10'"}) {
+    const auto Fonts = orvchem::test::FontFilesOpened(Args);
+    if (!Fonts) GTEST_SKIP() << "strace cannot be run here";
+    EXPECT_TRUE(Fonts->empty()) << Args << " opens " << Fonts->front();
+  }
+  const auto Fonts = orvchem::test::FontFilesOpened("formula H2O -o " + Image);
+  ASSERT_TRUE(Fonts.has_value());
+  EXPECT_FALSE(Fonts->empty());
+}
+
 TEST(FindFormulaCli, BadArgumentsExitWithTwo) {
   for (const char* Args :
        {"findformula --mass abc --high C10", "findformula --mass 46 --high CH4",

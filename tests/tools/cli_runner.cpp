@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <fstream>
 
 namespace orvchem::test {
 
@@ -48,14 +49,12 @@ void Exchange(int InFd, int OutFd, int ErrFd, const std::string& In, CliRun& R) 
   CloseFd(InFd);
 }
 
-}  // namespace
-
-CliRun RunCli(const std::string& Args, const CliSetup& Setup) {
+// Runs Command through /bin/sh.
+CliRun RunShell(const std::string& Command, const CliSetup& Setup) {
   CliRun R;
   int In[2], Out[2], Err[2];
   if (::pipe2(In, O_CLOEXEC) != 0 || ::pipe2(Out, O_CLOEXEC) != 0 || ::pipe2(Err, O_CLOEXEC) != 0)
     return R;
-  const std::string Command = std::string(ORV_CLI_PATH) + " " + Args;
   const pid_t Child = ::fork();
   if (Child == 0) {
     ::dup2(In[0], STDIN_FILENO);
@@ -87,6 +86,39 @@ CliRun RunCli(const std::string& Args, const CliSetup& Setup) {
   }
   R.Status = WIFEXITED(Raw) ? WEXITSTATUS(Raw) : -1;
   return R;
+}
+
+}  // namespace
+
+CliRun RunCli(const std::string& Args, const CliSetup& Setup) {
+  return RunShell(std::string(ORV_CLI_PATH) + " " + Args, Setup);
+}
+
+std::optional<std::vector<std::string>> FontFilesOpened(const std::string& Args,
+                                                        const CliSetup& Setup) {
+  // strace may be missing, or tracing forbidden in a container.
+  if (RunShell("strace -qq -o /dev/null true", {}).Status != 0) return std::nullopt;
+  char Log[] = "/tmp/orv_opened_XXXXXX";
+  const int Fd = ::mkstemp(Log);
+  if (Fd < 0) return std::nullopt;
+  ::close(Fd);
+  RunShell("strace -f -qq -e trace=open,openat -e status=successful -o " + ShellQuote(Log) + " " +
+               ORV_CLI_PATH + " " + Args,
+           Setup);
+  std::vector<std::string> Fonts;
+  std::ifstream In(Log);
+  for (std::string Line; std::getline(In, Line);) {
+    // ... openat(AT_FDCWD, "/etc/fonts/fonts.conf", O_RDONLY|O_CLOEXEC) = 3
+    const std::size_t Open = Line.find('"');
+    const std::size_t Close = Open == std::string::npos ? Open : Line.find('"', Open + 1);
+    if (Close == std::string::npos) continue;
+    const std::string Path = Line.substr(Open + 1, Close - Open - 1);
+    // The fontconfig library itself is loaded by every run; opening it loads no fonts.
+    if (Path.find("font") != std::string::npos && Path.find(".so") == std::string::npos)
+      Fonts.push_back(Path);
+  }
+  ::unlink(Log);
+  return Fonts;
 }
 
 std::string ShellQuote(const std::string& Text) {

@@ -26,6 +26,11 @@ struct CliSetup {
 // Runs "<tool> <Args>" through /bin/sh.
 CliRun RunCli(const std::string& Args, const CliSetup& Setup = {});
 
+// The fontconfig and font files (configuration, caches, faces) that "<tool> <Args>" opens,
+// found by tracing it with strace; nullopt when strace cannot be run here.
+std::optional<std::vector<std::string>> FontFilesOpened(const std::string& Args,
+                                                        const CliSetup& Setup = {});
+
 // Args quoted one by one, each as a single shell word.
 std::string ShellWords(const std::vector<std::string>& Args);
 

@@ -107,6 +107,15 @@ TEST(InfoJobs, FailedRecordsInTheirPlace) {
   EXPECT_EQ(Many.Err, One.Err);
 }
 
+// Nothing info reports is drawn, so it loads no fonts.
+TEST(InfoJobs, LoadsNoFonts) {
+  const auto Fonts = orvchem::test::FontFilesOpened(
+      "info --json --atoms --jobs 2 " +
+      orvchem::test::ShellQuote(ORV_TEST_DATA_DIR "/files_good.sdf"));
+  if (!Fonts) GTEST_SKIP() << "strace cannot be run here";
+  EXPECT_TRUE(Fonts->empty()) << Fonts->front();
+}
+
 TEST(InfoJobs, MustBePositive) {
   EXPECT_EQ(InfoOnSample("--jobs 0").Status, 2);
   EXPECT_EQ(InfoOnSample("--jobs x").Status, 2);

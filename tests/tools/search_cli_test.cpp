@@ -184,6 +184,17 @@ TEST_F(SearchCliTest, TraceIsTheSameForAnyNumberOfJobs) {
   EXPECT_TRUE(TraceOf("4") == One);
 }
 
+// A search draws nothing, so it loads no fonts.
+TEST_F(SearchCliTest, LoadsNoFonts) {
+  for (const char* Options : {"--count", "--json --attributes"}) {
+    const auto Fonts = orvchem::test::FontFilesOpened(
+        std::string("search ") + Options + " " + Data + "query_amide.mol library.sdf",
+        {Dir.string(), std::nullopt});
+    if (!Fonts) GTEST_SKIP() << "strace cannot be run here";
+    EXPECT_TRUE(Fonts->empty()) << Options << " opens " << Fonts->front();
+  }
+}
+
 TEST_F(SearchCliTest, JobsMustBePositive) {
   EXPECT_EQ(Search("--jobs 0 " + Data + "query_amide.mol").Status, 2);
 }

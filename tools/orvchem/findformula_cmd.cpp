@@ -14,6 +14,7 @@
 
 #include "cform/accurate_finder.h"
 #include "cform/conventional_formula.h"
+#include "cform/formularec.h"
 #include "cform/molform.h"
 #include "cli_util.h"
 #include "command.h"
@@ -59,21 +60,20 @@ struct Match {
 
 // The lower bound formula's entries placed at the upper bound's positions (see
 // PlaceLowerBounds); no text leaves every count free down to 0.
-bool LowerBounds(const std::string& Text, const TMolForm& High, TFormulaRec& Low,
+bool LowerBounds(const std::string& Text, const TFormulaRec& High, TFormulaRec& Low,
                  std::string& Problem) {
   Low = TFormulaRec{};
-  Low.FLeng = High.GetNumAtoms();
+  Low.FLeng = High.FLeng;
   if (Text.empty()) return true;
-  TMolForm Form(nullptr);
-  Form.SetMolFormula(Text);
-  if (Form.GetNumAtoms() == 0) {
+  const TFormulaRec Given = ScanFormulaText(Text).Formula;
+  if (Given.FLeng == 0) {
     Problem = "--low: no formula could be read from \"" + Text + "\"";
     return false;
   }
-  const TLowerBounds Placed = PlaceLowerBounds(RecordOf(High), RecordOf(Form));
+  const TLowerBounds Placed = PlaceLowerBounds(High, Given);
   if (Placed.Error != TLowerBoundError::None) {
     const int j = Placed.Entry;
-    const std::string Symbol = Form.ChemElem(Form.GetAtNum(j), Form.GetAtWgt(j), 1, 1);
+    const std::string Symbol = FormulaEntryText(Given.AtNum[j], Given.AtWgt[j], 1, 1);
     Problem = Placed.Error == TLowerBoundError::NotInUpper
                   ? "--low: " + Symbol + " is not in the upper bound formula"
                   : "--low: the lower count of " + Symbol + " is above its upper count";
@@ -83,7 +83,7 @@ bool LowerBounds(const std::string& Text, const TMolForm& High, TFormulaRec& Low
   return true;
 }
 
-bool ReadSearch(const FindOptions& Options, Search& S, TMolForm& High, std::string& Problem) {
+bool ReadSearch(const FindOptions& Options, Search& S, std::string& Problem) {
   if (Options.Masses.size() != 1 || !ParseReal(Options.Masses.front(), S.Mass)) {
     Problem = "--mass: --component takes one number";
     if (Options.Masses.size() == 1) Problem = "--mass: not a number: " + Options.Masses.front();
@@ -97,13 +97,12 @@ bool ReadSearch(const FindOptions& Options, Search& S, TMolForm& High, std::stri
     Problem = "--max: not a whole number above 0: " + Options.Max;
     return false;
   }
-  High.SetMolFormula(Options.High);
-  if (High.GetNumAtoms() == 0) {
+  S.High = ScanFormulaText(Options.High).Formula;
+  if (S.High.FLeng == 0) {
     Problem = "--high: no formula could be read from \"" + Options.High + "\"";
     return false;
   }
-  S.High = RecordOf(High);
-  return LowerBounds(Options.Low, High, S.Low, Problem);
+  return LowerBounds(Options.Low, S.High, S.Low, Problem);
 }
 
 std::string SignedWeight(double Value) {
@@ -112,11 +111,13 @@ std::string SignedWeight(double Value) {
 
 int RunComponentSearch(const FindOptions& Options) {
   Search S;
-  TMolForm High(nullptr);
   std::string Problem;
-  if (!ReadSearch(Options, S, High, Problem)) return ReportBadArgument(Problem);
+  if (!ReadSearch(Options, S, Problem)) return ReportBadArgument(Problem);
 
+  // The search is the control's own. Hidden, the control paints nothing, so the search
+  // loads no fonts.
   TMolForm Form(nullptr);
+  Form.SetVisible(false);
   Form.InitFindFormula(S.Mass, S.Tol, S.Low, S.High);
   std::vector<Match> Matches;
   bool Complete = true;
@@ -128,8 +129,9 @@ int RunComponentSearch(const FindOptions& Options) {
     const bool Found = Options.Exact ? Form.FindFormulaExactMass(Options.Plausible)
                                      : Form.FindFormulaNominalMass(Options.Plausible);
     if (!Found) break;
-    Matches.push_back({CompactFormula(Form), EntriesJson(Form),
-                       Options.Exact ? Form.ExactMolWgt() : Form.NominalMolWgt()});
+    const TFormulaRec Hit = RecordOf(Form);
+    Matches.push_back({CompactFormula(Hit), EntriesJson(Hit),
+                       Options.Exact ? FormulaExactWeight(Hit) : FormulaNominalWeight(Hit)});
     // A match on the last combination leaves the search at its start: every match is in.
     if (Form.FindFormulaWrapped()) break;
   }
@@ -138,7 +140,7 @@ int RunComponentSearch(const FindOptions& Options) {
     nlohmann::json Bounds = nlohmann::json::array();
     for (int i = 1; i <= S.High.FLeng; ++i)
       Bounds.push_back({{"atomic_number", S.High.AtNum[i]},
-                        {"symbol", EntrySymbol(High, i)},
+                        {"symbol", EntrySymbol(S.High, i)},
                         {"mass", S.High.AtWgt[i]},
                         {"low", S.Low.AtCnt[i]},
                         {"high", S.High.AtCnt[i]}});
@@ -167,7 +169,7 @@ int RunComponentSearch(const FindOptions& Options) {
                     : "nominal mass " + FormatWeight(RoundHalfEven(S.Mass)))
             << ", bounds";
   for (int i = 1; i <= S.High.FLeng; ++i)
-    std::cout << ' ' << EntrySymbol(High, i) << ' ' << int{S.Low.AtCnt[i]} << '-'
+    std::cout << ' ' << EntrySymbol(S.High, i) << ' ' << int{S.Low.AtCnt[i]} << '-'
               << int{S.High.AtCnt[i]};
   std::cout << (Options.Plausible ? ", plausible only\n" : "\n");
   for (const Match& M : Matches) {
@@ -278,10 +280,8 @@ std::string Fixed(double Value, int Decimals) {
 }
 
 nlohmann::json CandidateJson(const TFormulaCandidate& C) {
-  TMolForm Form(nullptr);
-  LoadRecord(Form, C.Formula);
   return {{"formula", WriteConventionalFormula(C.Formula)},
-          {"entries", EntriesJson(Form)},
+          {"entries", EntriesJson(C.Formula)},
           {"mass", C.Mass},
           {"mz", C.Mz},
           {"error_mda", C.Error * 1e3},
@@ -293,13 +293,11 @@ int RunAccurateSearch(const FindOptions& Options) {
   AccurateSearch S;
   std::string Problem;
   if (!ReadAccurate(Options, S, Problem)) return ReportBadArgument(Problem);
-  TMolForm High(nullptr);
-  High.SetMolFormula(Options.High);
-  if (High.GetNumAtoms() == 0)
+  const TFormulaRec HighRec = ScanFormulaText(Options.High).Formula;
+  if (HighRec.FLeng == 0)
     return ReportBadArgument("--high: no formula could be read from \"" + Options.High + "\"");
   TFormulaRec Low;
-  const TFormulaRec HighRec = RecordOf(High);
-  if (!LowerBounds(Options.Low, High, Low, Problem)) return ReportBadArgument(Problem);
+  if (!LowerBounds(Options.Low, HighRec, Low, Problem)) return ReportBadArgument(Problem);
 
   const TMassDecomposer Decomposer(Low, HighRec);
   ProgressBar Bar;
@@ -319,7 +317,7 @@ int RunAccurateSearch(const FindOptions& Options) {
       nlohmann::json Bounds = nlohmann::json::array();
       for (int i = 1; i <= HighRec.FLeng; ++i)
         Bounds.push_back({{"atomic_number", HighRec.AtNum[i]},
-                          {"symbol", EntrySymbol(High, i)},
+                          {"symbol", EntrySymbol(HighRec, i)},
                           {"mass", HighRec.AtWgt[i]},
                           {"low", Low.AtCnt[i]},
                           {"high", HighRec.AtCnt[i]}});
@@ -347,7 +345,7 @@ int RunAccurateSearch(const FindOptions& Options) {
     std::cout << ", tolerance " << FormatWeight(Tol * 1e3) << " mDa ("
               << FormatWeight(Tol / Mz * 1e6) << " ppm), bounds";
     for (int i = 1; i <= HighRec.FLeng; ++i)
-      std::cout << ' ' << EntrySymbol(High, i) << ' ' << int{Low.AtCnt[i]} << '-'
+      std::cout << ' ' << EntrySymbol(HighRec, i) << ' ' << int{Low.AtCnt[i]} << '-'
                 << int{HighRec.AtCnt[i]};
     std::cout << '\n';
     // The m/z column only for ions: for a neutral search it is the mass.

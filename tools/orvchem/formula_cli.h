@@ -1,12 +1,12 @@
 #pragma once
-// What the formula subcommands share: the entries of a formula as text and JSON, and
+// What the formula subcommands share: the entries of a formula record as text and JSON, and
 // weights printed the way the element table states them.
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "cform/molform.h"
+#include "cform/formularec.h"
 
 namespace orvchem::cli {
 
@@ -22,16 +22,15 @@ inline std::string FormatWeight(double Value) {
 }
 
 // The symbol of entry i as the formula writes it ("D" for deuterium).
-inline std::string EntrySymbol(const TMolForm& Form, int i) {
-  return Form.ChemElem(Form.GetAtNum(i), Form.GetAtWgt(i), 1, 0);
+inline std::string EntrySymbol(const TFormulaRec& F, int i) {
+  return FormulaEntryText(F.AtNum[i], F.AtWgt[i], 1, 0);
 }
 
 // The entries that hold atoms, without masses and without the trailing blank ("C6 H12 O6").
-inline std::string CompactFormula(const TMolForm& Form) {
+inline std::string CompactFormula(const TFormulaRec& F) {
   std::string Text;
-  for (int i = 1; i <= Form.GetNumAtoms(); ++i) {
-    const std::string Piece =
-        Form.ChemElem(Form.GetAtNum(i), Form.GetAtWgt(i), Form.GetAtCnt(i), 0);
+  for (int i = 1; i <= F.FLeng; ++i) {
+    const std::string Piece = FormulaEntryText(F.AtNum[i], F.AtWgt[i], F.AtCnt[i], 0);
     if (Piece.empty()) continue;
     if (!Text.empty()) Text += ' ';
     Text += Piece;
@@ -39,13 +38,13 @@ inline std::string CompactFormula(const TMolForm& Form) {
   return Text;
 }
 
-inline nlohmann::json EntriesJson(const TMolForm& Form) {
+inline nlohmann::json EntriesJson(const TFormulaRec& F) {
   nlohmann::json Entries = nlohmann::json::array();
-  for (int i = 1; i <= Form.GetNumAtoms(); ++i)
-    Entries.push_back({{"atomic_number", Form.GetAtNum(i)},
-                       {"symbol", EntrySymbol(Form, i)},
-                       {"mass", Form.GetAtWgt(i)},
-                       {"count", Form.GetAtCnt(i)}});
+  for (int i = 1; i <= F.FLeng; ++i)
+    Entries.push_back({{"atomic_number", F.AtNum[i]},
+                       {"symbol", EntrySymbol(F, i)},
+                       {"mass", F.AtWgt[i]},
+                       {"count", F.AtCnt[i]}});
   return Entries;
 }
 

@@ -18,6 +18,7 @@
 
 #include "cform/conventional_formula.h"
 #include "cform/formula_masses.h"
+#include "cform/formularec.h"
 #include "cform/isotope_pattern.h"
 #include "cform/molform.h"
 #include "cli_util.h"
@@ -78,10 +79,9 @@ CompareWords DescribeComparison(int Code, const std::string& Other) {
   }
 }
 
-// A formula text read in the chosen syntax, loaded into a control for the component's
-// forms and weights.
+// A formula text read in the chosen syntax. The component's forms and weights come from the
+// record itself: no control is built unless an image is drawn, so no fonts are loaded.
 struct ReadFormula {
-  std::unique_ptr<TMolForm> Form = std::make_unique<TMolForm>(nullptr);
   TFormulaRec Record;
   std::int32_t Charge = 0;
 };
@@ -90,14 +90,14 @@ struct ReadFormula {
 // a mass or count does not fit an entry (the component syntax would silently stop there).
 bool ReadText(const std::string& Text, bool ComponentSyntax, ReadFormula& Out,
               std::string& Problem) {
-  Out.Form->SetMolFormula(Text);
   if (ComponentSyntax) {
-    if (Out.Form->UnreadValueTooLarge()) {
-      Problem = "formula \"" + Text + "\": position " + std::to_string(Out.Form->UnreadFrom()) +
+    const TFormulaScan Scan = ScanFormulaText(Text);
+    if (Scan.UnreadTooLarge) {
+      Problem = "formula \"" + Text + "\": position " + std::to_string(Scan.UnreadFrom) +
                 ": a mass or count above 255 does not fit an entry";
       return false;
     }
-    Out.Record = RecordOf(*Out.Form);
+    Out.Record = Scan.Formula;
     return true;
   }
   const TConventionalFormula R = ReadConventionalFormula(Text);
@@ -108,7 +108,6 @@ bool ReadText(const std::string& Text, bool ComponentSyntax, ReadFormula& Out,
   }
   Out.Record = R.Formula;
   Out.Charge = R.Charge;
-  LoadRecord(*Out.Form, Out.Record);
   return true;
 }
 
@@ -127,16 +126,16 @@ Masses MassesOf(const ReadFormula& F, const FormulaOptions& O) {
 }
 
 nlohmann::json FormulaJson(const std::string& Text, const ReadFormula& F, const FormulaOptions& O,
-                           const TMolForm* Other) {
-  const TMolForm& Form = *F.Form;
+                           const TFormulaRec* Other) {
+  const TFormulaRec& Form = F.Record;
   const Masses M = MassesOf(F, O);
   nlohmann::json Json = {{"text", Text},
                          {"entries", EntriesJson(Form)},
-                         {"with_masses", Form.AsString(1)},
-                         {"plain", Form.AsString(0)},
-                         {"chemical_weight", Form.ChemMolWgt()},
-                         {"exact_weight", Form.ExactMolWgt()},
-                         {"nominal_weight", Form.NominalMolWgt()},
+                         {"with_masses", FormulaRecAsString(Form, 1)},
+                         {"plain", FormulaRecAsString(Form, 0)},
+                         {"chemical_weight", FormulaChemWeight(Form)},
+                         {"exact_weight", FormulaExactWeight(Form)},
+                         {"nominal_weight", FormulaNominalWeight(Form)},
                          {"monoisotopic_mass", M.Monoisotopic},
                          {"average_mass", M.Average},
                          {"charge", F.Charge},
@@ -149,7 +148,7 @@ nlohmann::json FormulaJson(const std::string& Text, const ReadFormula& F, const 
     Json["pattern"] = {{"resolution", O.Resolution}, {"threshold", O.Threshold}, {"peaks", Peaks}};
   }
   if (Other != nullptr) {
-    const int Code = Form.CompareTo(Other);
+    const int Code = CompareFormulaRecs(Form, *Other);
     Json["comparison"] = {
         {"other", O.Compare}, {"code", Code}, {"result", DescribeComparison(Code, O.Compare).Word}};
   }
@@ -170,20 +169,20 @@ std::string Fixed(double Value, int Decimals) {
 }
 
 void PrintFormula(const std::string& Text, const ReadFormula& F, const FormulaOptions& O,
-                  const TMolForm* Other) {
-  const TMolForm& Form = *F.Form;
+                  const TFormulaRec* Other) {
+  const TFormulaRec& Form = F.Record;
   const Masses M = MassesOf(F, O);
   std::cout << "formula \"" << Text << "\"\n";
-  if (Form.GetNumAtoms() == 0) std::cout << Label("entries") << "none could be read\n";
-  for (int i = 1; i <= Form.GetNumAtoms(); ++i)
+  if (Form.FLeng == 0) std::cout << Label("entries") << "none could be read\n";
+  for (int i = 1; i <= Form.FLeng; ++i)
     std::cout << Label("entry " + std::to_string(i)) << EntrySymbol(Form, i) << "  atomic number "
-              << Form.GetAtNum(i) << ", mass " << Form.GetAtWgt(i) << ", count " << Form.GetAtCnt(i)
-              << '\n';
-  std::cout << Label("with masses") << Form.AsString(1) << '\n'
-            << Label("plain") << Form.AsString(0) << '\n'
-            << Label("chemical weight") << FormatWeight(Form.ChemMolWgt()) << '\n'
-            << Label("exact weight") << FormatWeight(Form.ExactMolWgt()) << '\n'
-            << Label("nominal weight") << Form.NominalMolWgt() << '\n'
+              << int{Form.AtNum[i]} << ", mass " << int{Form.AtWgt[i]} << ", count "
+              << int{Form.AtCnt[i]} << '\n';
+  std::cout << Label("with masses") << FormulaRecAsString(Form, 1) << '\n'
+            << Label("plain") << FormulaRecAsString(Form, 0) << '\n'
+            << Label("chemical weight") << FormatWeight(FormulaChemWeight(Form)) << '\n'
+            << Label("exact weight") << FormatWeight(FormulaExactWeight(Form)) << '\n'
+            << Label("nominal weight") << FormulaNominalWeight(Form) << '\n'
             << Label("monoisotopic mass") << FormatWeight(M.Monoisotopic) << '\n'
             << Label("average mass") << FormatWeight(M.Average) << '\n';
   if (F.Charge != 0)
@@ -197,8 +196,8 @@ void PrintFormula(const std::string& Text, const ReadFormula& F, const FormulaOp
       std::cout << Label("") << Fixed(P.Mz, 6) << "  " << Fixed(100.0 * P.Intensity, 4) << '\n';
   }
   if (Other != nullptr)
-    std::cout << Label("comparison") << DescribeComparison(Form.CompareTo(Other), O.Compare).Phrase
-              << '\n';
+    std::cout << Label("comparison")
+              << DescribeComparison(CompareFormulaRecs(Form, *Other), O.Compare).Phrase << '\n';
 }
 
 // The control's own repaint as the host runs it: processes invalidations (a transparent
@@ -270,7 +269,7 @@ int RunFormula(const FormulaOptions& Options) {
   if (!Options.Compare.empty() &&
       !ReadText(Options.Compare, Options.ComponentSyntax, Other, Problem))
     return Fail("--compare: " + Problem);
-  const TMolForm* OtherForm = Options.Compare.empty() ? nullptr : Other.Form.get();
+  const TFormulaRec* OtherForm = Options.Compare.empty() ? nullptr : &Other.Record;
   // Every text is read before anything is printed, so a failure leaves no partial output.
   std::vector<ReadFormula> Formulas(Options.Texts.size());
   for (std::size_t i = 0; i < Options.Texts.size(); ++i)
