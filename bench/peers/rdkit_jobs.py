@@ -12,7 +12,8 @@ import sys
 import time
 
 from rdkit import Chem, RDLogger
-from rdkit.Chem import Descriptors, Draw, rdMolDescriptors
+from rdkit.Chem import Descriptors, rdMolDescriptors
+from rdkit.Chem.Draw import rdMolDraw2D
 
 RDLogger.DisableLog("rdApp.*")
 
@@ -67,7 +68,6 @@ def inprocess(path):
             made += bool(d.GetDrawingText())
         return made
 
-    from rdkit.Chem.Draw import rdMolDraw2D
     measure("depiction PNG 300x200", len(first), "first 500 records: MolDraw2DCairo",
             lambda: depict(rdMolDraw2D.MolDraw2DCairo))
     measure("depiction SVG 300x200", len(first), "first 500 records: MolDraw2DSVG",
@@ -105,7 +105,13 @@ def main():
         writer.close()
     elif job == "grid":
         mols = [m for _, m in zip(range(100), supplier) if m is not None]
-        Draw.MolsToGridImage(mols, molsPerRow=10, subImgSize=(300, 200)).save(sys.argv[3])
+        # Cairo's PNG straight to the file: Draw.MolsToGridImage needs PIL, which is optional.
+        rows = (len(mols) + 9) // 10
+        drawer = rdMolDraw2D.MolDraw2DCairo(3000, 200 * rows, 300, 200)
+        drawer.DrawMolecules(mols, legends=[m.GetProp("_Name") for m in mols])
+        drawer.FinishDrawing()
+        with open(sys.argv[3], "wb") as out:
+            out.write(drawer.GetDrawingText())
 
 
 main()
