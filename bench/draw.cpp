@@ -7,13 +7,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "chemgrph/chemgraph.h"
-#include "cstruct/structfile.h"
+#include "cstruct/record_reader.h"
 #include "framework/bitmap.h"
 
 namespace orvchem {
@@ -21,25 +20,17 @@ namespace {
 
 constexpr int NRecords = 500;
 
-std::string ReadGzip(const std::string& Path) {
-  std::string Text;
-  FILE* Pipe = ::popen(("gunzip -c '" + Path + "'").c_str(), "r");
-  if (Pipe == nullptr) return Text;
-  char Buffer[1 << 16];
-  for (std::size_t Got; (Got = std::fread(Buffer, 1, sizeof Buffer, Pipe)) > 0;)
-    Text.append(Buffer, Got);
-  ::pclose(Pipe);
-  return Text;
-}
-
 const std::vector<std::unique_ptr<TCTab>>& Molecules() {
   static const std::vector<std::unique_ptr<TCTab>> List = [] {
     std::vector<std::unique_ptr<TCTab>> L;
-    TextFile In = TextFile::FromString(ReadGzip(ORV_BENCH_DATA_DIR "/nci5k.sdf.gz"));
-    TProps Props;
-    for (int R = 0; R < NRecords && !In.Eof(); ++R) {
-      auto Tab = std::make_unique<TCTab>(nullptr);
-      if (Tab->ReadFromMDLSDFile(In, Props) && Tab->NAtoms() > 0) L.push_back(std::move(Tab));
+    TRecordReader Reader;
+    Reader.Open(ORV_BENCH_DATA_DIR "/nci5k.sdf.gz");
+    auto Tab = std::make_unique<TCTab>(nullptr);
+    TRecordInfo R;
+    while (Reader.Next(*Tab, R) && R.Number <= NRecords) {
+      if (!R.Ok || Tab->NAtoms() == 0) continue;
+      L.push_back(std::move(Tab));
+      Tab = std::make_unique<TCTab>(nullptr);
     }
     return L;
   }();

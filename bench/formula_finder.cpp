@@ -22,7 +22,7 @@
 #include "cform/formula_masses.h"
 #include "cform/molform.h"
 #include "cstruct/ctab.h"
-#include "cstruct/structfile.h"
+#include "cstruct/record_reader.h"
 
 namespace {
 
@@ -149,19 +149,15 @@ BENCHMARK(BM_BareOdometerLimit)->Unit(benchmark::kMillisecond);
 const std::vector<double>& SampleMasses() {
   static const std::vector<double> Masses = [] {
     std::vector<double> Out;
-    const char* Dir = std::getenv("TMPDIR");
-    const std::string Path = std::string(Dir ? Dir : "/tmp") + "/orvchem_bench_finder.sdf";
-    const std::string Command = "gunzip -c '" ORV_BENCH_DATA_DIR "/nci5k.sdf.gz' > '" + Path + "'";
-    if (std::system(Command.c_str()) != 0) return Out;
     std::map<int, int> Highest;
     for (const Bound& B : kWide) Highest[B.AtNum] = B.High;
     TCTab Tab(nullptr);
-    TProps Props{};
-    TextFile F = TextFile::OpenRead(Path);
-    while (!F.Eof() && Out.size() < 1000) {
+    TRecordReader Reader;
+    Reader.Open(ORV_BENCH_DATA_DIR "/nci5k.sdf.gz");
+    TRecordInfo R;
+    while (Out.size() < 1000 && Reader.Next(Tab, R)) {
       TFormulaRec Rec;
-      if (!Tab.ReadFromMDLSDFile(F, Props) || !Tab.CalcMolecularFormula(Rec) || Rec.FLeng == 0)
-        continue;
+      if (!R.Ok || !Tab.CalcMolecularFormula(Rec) || Rec.FLeng == 0) continue;
       std::map<int, int> Counts;
       for (int i = 1; i <= Rec.FLeng; ++i) Counts[Rec.AtNum[i]] += Rec.AtCnt[i];
       bool Fits = true;
@@ -169,7 +165,6 @@ const std::vector<double>& SampleMasses() {
         Fits = Fits && Highest.count(AtNum) > 0 && Count <= Highest[AtNum];
       if (Fits) Out.push_back(MonoisotopicMass(Rec));
     }
-    std::remove(Path.c_str());
     return Out;
   }();
   return Masses;

@@ -17,6 +17,7 @@
 
 #include "alloc_counter.h"
 #include "cstruct/ctab.h"
+#include "cstruct/record_reader.h"
 #include "cstruct/structfile.h"
 #include "framework/textfile.h"
 
@@ -29,18 +30,6 @@ const char* const Queries[] = {"benzene", "carboxylic_acid", "cyclohexane", "chl
                                "amide"};
 constexpr int NQueries = sizeof Queries / sizeof Queries[0];
 
-std::string ReadGzip(const std::string& Path) {
-  std::string Text;
-  FILE* Pipe = ::popen(("gunzip -c '" + Path + "'").c_str(), "r");
-  if (Pipe == nullptr) return Text;
-  char Buffer[1 << 16];
-  for (std::size_t Got; (Got = std::fread(Buffer, 1, sizeof Buffer, Pipe)) > 0;) {
-    Text.append(Buffer, Got);
-  }
-  ::pclose(Pipe);
-  return Text;
-}
-
 struct Library {
   std::vector<std::unique_ptr<TCTab>> Structures;
   std::vector<std::unique_ptr<TCTab>> QueryTabs;
@@ -49,11 +38,14 @@ struct Library {
 const Library& Data() {
   static const Library Lib = [] {
     Library L;
-    TextFile In = TextFile::FromString(ReadGzip(ORV_BENCH_DATA_DIR "/nci5k.sdf.gz"));
-    TProps Props;
-    while (!In.Eof()) {
-      auto Tab = std::make_unique<TCTab>(nullptr);
-      if (Tab->ReadFromMDLSDFile(In, Props)) L.Structures.push_back(std::move(Tab));
+    TRecordReader Reader;
+    Reader.Open(ORV_BENCH_DATA_DIR "/nci5k.sdf.gz");
+    auto Tab = std::make_unique<TCTab>(nullptr);
+    TRecordInfo R;
+    while (Reader.Next(*Tab, R)) {
+      if (!R.Ok) continue;
+      L.Structures.push_back(std::move(Tab));
+      Tab = std::make_unique<TCTab>(nullptr);
     }
     for (const char* Name : Queries) {
       auto Tab = std::make_unique<TCTab>(nullptr);
