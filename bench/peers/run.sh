@@ -14,7 +14,7 @@ if [[ ${1:-} == --install ]]; then
   shift
   sudo_cmd=""
   [[ $(id -u) -ne 0 ]] && sudo_cmd="sudo"
-  $sudo_cmd apt-get install -y -q librdkit-dev python3-rdkit rdkit-data openbabel libopenbabel-dev >/dev/null
+  $sudo_cmd apt-get install -y -q librdkit-dev libboost-dev python3-rdkit rdkit-data openbabel libopenbabel-dev >/dev/null
 fi
 sample=${1:-bench/data/nci5k.sdf.gz}
 build=${ORV_PEERS_BUILD:-build-peers}  # the build folder, a release build
