@@ -55,7 +55,10 @@ int TCTab::NrHAtoms(int AtIx) const {
   if (!IsAtom(AtIx)) return 0;
   const CTElem& AE = FAtomEntries[AtIx];
   if (AE.AtNum == kH) return 0;
-  const int N = GetNBonds(AtIx);
+  // Every formula and weight asks this of every atom: the fields are read in place rather
+  // than through the checked accessors.
+  int N = 0;
+  for (const std::uint8_t Partner : AE.ConnTo) N += Partner != 0;
   int ExplicitH = 0;
   int BondSum = 0;
   bool Aromatic = false;
@@ -63,14 +66,15 @@ int TCTab::NrHAtoms(int AtIx) const {
   for (int K = 1; K <= N; ++K) {
     const int Partner = AE.ConnTo[K];
     const int Typ = AE.TypConn[K];
-    ExplicitH += GetAtNum(Partner) == kH;
+    const std::uint8_t PartnerAtNum = IsAtom(Partner) ? FAtomEntries[Partner].AtNum : 0;
+    ExplicitH += PartnerAtNum == kH;
     if (Typ == kAromatic) {
       BondSum += 1;
       Aromatic = true;
     } else {
       BondSum += Typ;
     }
-    Isocyanide |= Typ == kTriple && GetAtNum(Partner) == kC && GetNBonds(Partner) == 1;
+    Isocyanide |= Typ == kTriple && PartnerAtNum == kC && GetNBonds(Partner) == 1;
   }
   const int V = Valence(AE.AtNum);
   const int A = Aromatic ? 1 : 0;
