@@ -9,7 +9,10 @@
 //   ring: the ring set does not walk from it, and no walk steps out of the start atom's
 //   system (a path that crosses a bridge cannot cross back to close a ring).
 // - A ring system that is one plain cycle holds no other ring: once that ring is in the ring
-//   set, the walks from the system's other atoms would add nothing and are left out.
+//   set, the walks from the system's other atoms would add nothing and are left out. When
+//   every atom of such a cycle lists both its ring partners, the walk from an atom goes round
+//   the cycle by the first of them in its list and finds nothing else (a partner listed twice
+//   only finds the same ring again): the ring is traced instead of walked.
 // - A walk whose bound starts at the length of the shortest ring through its start atom meets
 //   the rings of that length in the same order as a walk whose bound starts at 64 and shrinks:
 //   every path up to that length is walked under either bound, and the longer paths the wide
@@ -78,11 +81,14 @@ class BondGraph {
  public:
   BondGraph(const OneBased<CTElem, MaxAtoms>& Atoms, int NAtoms) {
     for (int C = 1; C <= NAtoms; ++C) {
+      AtomMask Own = 0;
       ForEachPartner(Atoms[C], C, NAtoms, [&](int B) {
-        Adj[C] |= Bit(B);
+        Own |= Bit(B);
         Adj[B] |= Bit(C);
         return true;
       });
+      Listed[C] = Own;
+      Adj[C] |= Own;
     }
     FindRingSystems(NAtoms);
   }
@@ -91,6 +97,13 @@ class BondGraph {
   AtomMask System(int A) const { return FSystem[A]; }
   // Whether A's ring system is one plain cycle.
   bool LoneRing(int A) const { return FLone[A]; }
+  // Whether A's ring system is one plain cycle whose atoms each list both their ring
+  // partners: the walk from any of its atoms goes straight round it.
+  bool TraceableRing(int A) const { return FLone[A] && (FSystem[A] & Irregular) == 0; }
+  // The ring partner of U, on a traceable ring, other than Prev.
+  int NextOnRing(int U, int Prev) const {
+    return std::countr_zero(Adj[U] & FSystem[U] & ~Bit(Prev));
+  }
 
   // Length of the shortest cycle through Start, 0 when there is none, and the distance of
   // atoms from Start (Unreached where there is no path). Every cycle through Start lies in its
@@ -183,12 +196,16 @@ class BondGraph {
         const int U = std::countr_zero(N);
         FSystem[U] = System;
         FLone[U] = Lone;
+        if (Lone && (Listed[U] & System) != (Adj[U] & System)) Irregular |= Bit(U);
       }
       Assigned |= System;
     }
   }
 
   std::array<AtomMask, MaxAtoms + 1> Adj{};
+  // The partners each atom lists itself; set for atoms 1..NAtoms only.
+  std::array<AtomMask, MaxAtoms + 1> Listed;
+  AtomMask Irregular = 0;  // atoms of plain cycles that miss a ring partner in their own list
   std::array<AtomMask, MaxAtoms + 1> Bridges{};
   std::array<std::uint8_t, MaxAtoms + 1> Order{};
   std::array<std::uint8_t, MaxAtoms + 1> Low{};
@@ -272,9 +289,37 @@ class RingWalk {
   std::array<std::uint8_t, MaxAtoms> Path;
 };
 
+// The ring of a traceable ring system, as the walk from Start would find it: on by the first
+// ring partner in Start's list, then round.
+void TraceRing(const OneBased<CTElem, MaxAtoms>& Atoms, int NAtoms, const BondGraph& Graph,
+               int Start, WalkRings& Rings) {
+  const AtomMask System = Graph.System(Start);
+  int First = 0;
+  ForEachPartner(Atoms[Start], Start, NAtoms, [&](int B) {
+    if ((System & Bit(B)) != 0) First = B;
+    return First == 0;
+  });
+  std::array<std::uint8_t, MaxRingSize>& Ring = Rings.Atoms[0];
+  int Size = 0;
+  Ring[Size++] = static_cast<std::uint8_t>(Start);
+  for (int Prev = Start, At = First; At != Start; ++Size) {
+    Ring[Size] = static_cast<std::uint8_t>(At);
+    const int Next = Graph.NextOnRing(At, Prev);
+    Prev = At;
+    At = Next;
+  }
+  Rings.Sizes[0] = static_cast<std::uint8_t>(Size);
+  Rings.Listed.Count = 0;
+  Rings.Listed.Add(System);
+}
+
 // The walk from Start.
 void ShortestRings(const OneBased<CTElem, MaxAtoms>& Atoms, int NAtoms, const BondGraph& Graph,
                    int Start, WalkRings& Rings) {
+  if (Graph.TraceableRing(Start)) {
+    TraceRing(Atoms, NAtoms, Graph, Start, Rings);
+    return;
+  }
   Rings.Listed.Count = 0;
   Distances Dist;
   const int Shortest = Graph.ShortestCycleThrough(Start, Dist, false);
@@ -337,6 +382,8 @@ int TCTab::FindSSSR(RingListType& RingList) {
       if (RingList.NrOfRings >= MaxRings || Listed.Contains(Mask)) continue;
       Append(Found, R, RingList);
       Listed.Add(Mask);
+      // The other atoms of a plain cycle are passed over once its ring is listed.
+      if (Graph.LoneRing(I)) continue;
       for (int A = 0; A < Found.Sizes[R]; ++A) {
         const int At = Found.Atoms[R][A];
         if (GetNBonds(At) <= 2) Done[At] = true;

@@ -277,8 +277,27 @@ TEST(RingPerception, SameAsThePlainWalkOnRingSystems) {
   }
 }
 
-// Random sparse graphs shaped like molecules (a tree with a few bonds more, atoms listing their
-// partners in any order), some with partners forgotten on one side or a gap in a list.
+// The bonds of a random sparse graph shaped like a molecule: a tree on N atoms with up to
+// ExtraBonds bonds more, in any order (so atoms list their partners in any order).
+std::string RandomSparseBonds(std::mt19937& Random, int N, int ExtraBonds) {
+  const auto Uniform = [&](int Lo, int Hi) {
+    return std::uniform_int_distribution<int>(Lo, Hi)(Random);
+  };
+  std::set<std::pair<int, int>> Bonds;
+  for (int A = 2; A <= N; ++A) Bonds.insert({Uniform(1, A - 1), A});
+  for (int Extra = Uniform(0, ExtraBonds); Extra > 0; --Extra) {
+    const int A = Uniform(1, N), B = Uniform(1, N);
+    if (A != B) Bonds.insert({std::min(A, B), std::max(A, B)});
+  }
+  std::vector<std::pair<int, int>> Order(Bonds.begin(), Bonds.end());
+  std::shuffle(Order.begin(), Order.end(), Random);
+  std::string Text;
+  for (const auto& [A, B] : Order) Text += std::to_string(A) + "-" + std::to_string(B) + " ";
+  return Text;
+}
+
+// Random sparse graphs shaped like molecules, some with partners forgotten on one side or a
+// gap in a list.
 TEST(RingPerception, SameAsThePlainWalkOnRandomGraphs) {
   std::mt19937 Random(14);
   const auto Uniform = [&](int Lo, int Hi) {
@@ -286,16 +305,7 @@ TEST(RingPerception, SameAsThePlainWalkOnRandomGraphs) {
   };
   for (int Graph = 0; Graph < 300; ++Graph) {
     const int N = Uniform(3, 30);
-    std::set<std::pair<int, int>> Bonds;
-    for (int A = 2; A <= N; ++A) Bonds.insert({Uniform(1, A - 1), A});
-    for (int Extra = Uniform(0, 6); Extra > 0; --Extra) {
-      const int A = Uniform(1, N), B = Uniform(1, N);
-      if (A != B) Bonds.insert({std::min(A, B), std::max(A, B)});
-    }
-    std::vector<std::pair<int, int>> Order(Bonds.begin(), Bonds.end());
-    std::shuffle(Order.begin(), Order.end(), Random);
-    std::string Text;
-    for (const auto& [A, B] : Order) Text += std::to_string(A) + "-" + std::to_string(B) + " ";
+    const std::string Text = RandomSparseBonds(Random, N, 6);
     TCTab Tab(nullptr);
     ASSERT_TRUE(test::BuildCTab(Tab, test::RepeatAtom("C", N), Text)) << Text;
     if (Graph % 4 == 3) {
@@ -305,6 +315,42 @@ TEST(RingPerception, SameAsThePlainWalkOnRandomGraphs) {
       Tab.SetTypConn(A, Slot, 0);
     }
     ExpectSameRingsAsReference(Tab, "graph " + std::to_string(Graph) + ": " + Text);
+  }
+}
+
+// Lists as a host may leave them: a partner named twice, an atom naming itself or an atom the
+// table does not hold, a partner forgotten or hidden behind a gap. Mostly lone rings with
+// chains (few extra bonds), where the ring set traces plain cycles instead of walking them.
+TEST(RingPerception, SameAsThePlainWalkOnOddLists) {
+  std::mt19937 Random(1414);
+  const auto Uniform = [&](int Lo, int Hi) {
+    return std::uniform_int_distribution<int>(Lo, Hi)(Random);
+  };
+  for (int Graph = 0; Graph < 400; ++Graph) {
+    const int N = Uniform(3, 24);
+    const std::string Text = RandomSparseBonds(Random, N, 2);
+    TCTab Tab(nullptr);
+    ASSERT_TRUE(test::BuildCTab(Tab, test::RepeatAtom("C", N), Text)) << Text;
+    std::string Edits;
+    for (int Edit = Uniform(1, 3); Edit > 0; --Edit) {
+      const int A = Uniform(1, N);
+      const int Used = Tab.GetNBonds(A);
+      const int Kind = Uniform(0, 4);
+      int Slot = Used + 1, Value = 0;
+      if (Kind == 0 && Used > 0) {  // a partner named twice
+        Value = Tab.GetConnTo(A, Uniform(1, Used));
+      } else if (Kind == 1) {  // the atom itself
+        Value = A;
+      } else if (Kind == 2) {  // an atom beyond the table's atoms
+        Value = Uniform(N + 1, MaxAtoms);
+      } else if (Used > 0) {  // a partner forgotten, or a gap when others follow
+        Slot = Uniform(1, Used);
+      }
+      if (Slot > MaxConns) continue;
+      Tab.SetConnTo(A, Slot, static_cast<std::uint8_t>(Value));
+      Edits += " " + std::to_string(A) + "[" + std::to_string(Slot) + "]=" + std::to_string(Value);
+    }
+    ExpectSameRingsAsReference(Tab, "graph " + std::to_string(Graph) + ": " + Text + Edits);
   }
 }
 
