@@ -138,11 +138,13 @@ void RunOrvchem(const std::string& Text, const std::string& QueryDir) {
     QueryTabs.back()->ReadFromMDLMolFile(In);
   }
   Measure("substructure, 5 queries", "orvchem", N * 5,
-          "SearchSubStruc without bond comparison (Kekule queries); count = hits", [&] {
+          "SearchSubStruc without bond comparison (Kekule queries), no trace; count = hits", [&] {
             long Hits = 0;
             AtFlagType Marks{};
+            // No trace, as `search` without --trace (the three-argument form appends every
+            // step to substrct.txt).
             for (const auto& Q : QueryTabs)
-              for (const auto& M : Mols) Hits += M->SearchSubStruc(Q.get(), Marks, false);
+              for (const auto& M : Mols) Hits += M->SearchSubStruc(Q.get(), Marks, false, nullptr);
             return Hits;
           });
   const std::size_t NDraw = std::min<std::size_t>(N, 500);
@@ -208,14 +210,18 @@ void RunRDKit(const std::string& Text) {
             }
             return Formulas;
           });
-  Measure("ring set", "RDKit", N, "MolOps::findSSSR; count = rings found", [&] {
-    long Rings = 0;
-    for (const auto& M : Mols) {
-      std::vector<std::vector<int>> List;
-      Rings += RDKit::MolOps::findSSSR(*M, List);
-    }
-    return Rings;
-  });
+  // Sanitising already perceived the rings, and findSSSR answers from them: the ring data is
+  // reset so that each run perceives them (symmetrized, as sanitising leaves them).
+  Measure("ring set", "RDKit", N,
+          "ring data reset, MolOps::symmetrizeSSSR perceives it again; count = rings found", [&] {
+            long Rings = 0;
+            for (const auto& M : Mols) {
+              std::vector<std::vector<int>> List;
+              M->getRingInfo()->reset();
+              Rings += RDKit::MolOps::symmetrizeSSSR(*M, List);
+            }
+            return Rings;
+          });
   std::vector<std::unique_ptr<RDKit::ROMol>> QueryMols;
   for (const Query& Q : Queries) QueryMols.emplace_back(RDKit::SmartsToMol(Q.Smarts));
   Measure("substructure, 5 queries", "RDKit", N * 5,
@@ -285,15 +291,16 @@ void RunOpenBabel(const std::string& Text) {
         return Formulas;
       },
       true);
-  Measure(
-      "ring set", "Open Babel", N,
-      "GetSSSR, the first call on each molecule (later calls are kept)",
-      [&] {
-        long Rings = 0;
-        for (const auto& M : Mols) Rings += static_cast<long>(M->GetSSSR().size());
-        return Rings;
-      },
-      true);
+  // The reader already perceived the ring set (for stereo), and GetSSSR answers from it: the
+  // flag is cleared so that each run perceives it.
+  Measure("ring set", "Open Babel", N, "SSSR flag cleared, GetSSSR perceives it again", [&] {
+    long Rings = 0;
+    for (const auto& M : Mols) {
+      M->UnsetFlag(OB_SSSR_MOL);
+      Rings += static_cast<long>(M->GetSSSR().size());
+    }
+    return Rings;
+  });
   std::vector<std::unique_ptr<OpenBabel::OBSmartsPattern>> Patterns;
   for (const Query& Q : Queries) {
     Patterns.push_back(std::make_unique<OpenBabel::OBSmartsPattern>());
