@@ -2,16 +2,23 @@
 // nci5k drawn by the display component into a 300 x 200 image in memory, as the draw
 // command does: the component's own repaint encoded as PNG, and the fitted drawing on an
 // SVG canvas, each in the component's own look (/0) and in the picture style with smooth
-// lines (/1). The "per_molecule" counter is the time for one molecule, "bytes" the mean
-// file size.
+// lines and hetero atoms coloured by element (/1). The "per_molecule" counter is the time
+// for one molecule, "bytes" the mean file size, "truecolour" the share of PNG files with
+// more than 256 colours (written as RGB, not with a palette). BM_PNGBefore writes the same
+// drawings with the hand-written encoder the library used before libspng, so that both
+// encoders' figures come from one run; encoding alone takes BM_PNG's or BM_PNGBefore's
+// time less BM_Paint's.
 
 #include <benchmark/benchmark.h>
+#include <cairo.h>
 
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "baseline/png_before.h"
 #include "chemgrph/chemgraph.h"
+#include "chemgrph/display_prep.h"
 #include "cstruct/record_reader.h"
 #include "framework/bitmap.h"
 
@@ -60,34 +67,60 @@ void SetPerMolecule(benchmark::State& State, std::size_t N, std::size_t Bytes) {
                             (static_cast<double>(N) * static_cast<double>(State.iterations()));
 }
 
+enum class TEncoder { None, Library, Before };
+
+// The PNG file of the component's off-screen bitmap, by the hand-written encoder.
+std::string EncodeBefore(TBitmap* Image) {
+  cairo_surface_t* Surface = Image->Canvas()->PixelSurface();
+  cairo_surface_flush(Surface);
+  return bench::EncodePNGBefore(
+      reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(Surface)), Image->Width(),
+      Image->Height(), cairo_image_surface_get_stride(Surface) / 4);
+}
+
 // The repaint (background, bonds and labels on the off-screen bitmap, copied to the
-// control), and with Encode the PNG file in memory as well.
-void PaintEach(benchmark::State& State, bool Encode) {
+// control), and with an encoder the PNG file in memory as well.
+void PaintEach(benchmark::State& State, TEncoder Encoder) {
   const auto& Mols = Molecules();
   if (Mols.empty()) return State.SkipWithError("cannot read nci5k.sdf.gz");
-  auto G = NewGraph(State.range(0) != 0);
-  std::size_t Bytes = 0;
+  const bool Picture = State.range(0) != 0;
+  auto G = NewGraph(Picture);
+  std::size_t Bytes = 0, Truecolour = 0;
   for (auto _ : State) {
     for (const auto& Tab : Mols) {
       G->Structure->CopyFrom(Tab.get());
+      if (Picture) ColorByElement(*G);
       G->SetSuppressPaint(false);
       G->SetSuppressPaint(true);
-      if (Encode) Bytes += G->Image()->SaveToPNG().size();
+      if (Encoder == TEncoder::Library) {
+        const std::string Png = G->Image()->SaveToPNG();
+        Bytes += Png.size();
+        Truecolour += Png[25] == 2;  // the header's colour type: 2 RGB, 3 palette
+      }
+      if (Encoder == TEncoder::Before) Bytes += EncodeBefore(G->Image()).size();
     }
   }
   benchmark::DoNotOptimize(Bytes);
   SetPerMolecule(State, Mols.size(), Bytes);
+  if (Encoder == TEncoder::Library)
+    State.counters["truecolour"] =
+        static_cast<double>(Truecolour) / (static_cast<double>(Mols.size()) * State.iterations());
 }
 
 void BM_Paint(benchmark::State& State) {
-  PaintEach(State, false);
+  PaintEach(State, TEncoder::None);
 }
 BENCHMARK(BM_Paint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_PNG(benchmark::State& State) {
-  PaintEach(State, true);
+  PaintEach(State, TEncoder::Library);
 }
 BENCHMARK(BM_PNG)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_PNGBefore(benchmark::State& State) {
+  PaintEach(State, TEncoder::Before);
+}
+BENCHMARK(BM_PNGBefore)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // The fitted drawing on an SVG canvas, and the SVG file in memory.
 void BM_SVG(benchmark::State& State) {
@@ -100,6 +133,7 @@ void BM_SVG(benchmark::State& State) {
   for (auto _ : State) {
     for (const auto& Tab : Mols) {
       G->Structure->CopyFrom(Tab.get());
+      if (Picture) ColorByElement(*G);
       TDrawing Drawing(TDrawingFormat::dfSVG, 300, 200);
       TCanvas* C = Drawing.Canvas();
       C->Brush()->SetColor(clWhite);
