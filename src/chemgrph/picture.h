@@ -22,11 +22,19 @@ struct TLabelPiece {
 };
 
 // A label as pieces (isotope, symbol, hydrogens, their count, charge) and the box round
-// them, relative to the atom; Count 0 = no label.
+// them, relative to the atom; Count 0 = no label. The unpaired electrons of a radical are
+// dots (one for a doublet, two for a singlet or triplet) beside the label, or beside an
+// unlabelled atom away from its bonds: their centres relative to the atom, and their size.
 struct TAtomLabel {
   std::array<TLabelPiece, 5> Pieces;
   int Count = 0;
   TRect Box{0, 0, 0, 0};
+  std::array<TPoint, 2> Dots{};
+  int DotCount = 0;
+  int DotSize = 0;  // diameter in pixels
+
+  // What the label and its dots cover round the atom, an empty box at the atom for neither.
+  TRect Extent() const;
 };
 
 // The label font size in points for a mean bond length in pixels.

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "cdata/elements.h"
 #include "chemgrph/chemgraph.h"
@@ -71,6 +72,91 @@ int CarbonHydrogens(const TCTab& Tab, int AtIx) {
   return Free > 0 ? static_cast<int>(Free) : 0;
 }
 
+// The unpaired electrons of a radical, which take the places of hydrogens as in the
+// table's hydrogen count: one for a doublet, two for a singlet or triplet.
+int UnpairedElectrons(const TCTab& Tab, int AtIx) {
+  const int Radical = Tab.GetRadical(AtIx);
+  return Radical == 2 ? 1 : Radical == 1 || Radical == 3 ? 2 : 0;
+}
+
+// The directions (screen angles) of the atom's bonds.
+std::vector<double> BondAngles(const TCTab& Tab, int AtIx) {
+  std::vector<double> Angles;
+  const CTElem AE = Tab.GetAtomEntries(AtIx);
+  for (int K = 1; K <= MaxConns; ++K) {
+    const int J = AE.ConnTo[K];
+    if (J < 1 || J > Tab.NAtoms()) continue;
+    const double Dx = double(Tab.GetCoords(J, 1)) - Tab.GetCoords(AtIx, 1);
+    const double Dy = double(Tab.GetCoords(J, 2)) - Tab.GetCoords(AtIx, 2);
+    if (Dx != 0 || Dy != 0) Angles.push_back(std::atan2(Dy, Dx));
+  }
+  return Angles;
+}
+
+// Of Count directions round the circle from the right (a quarter turn apart for 4, an
+// eighth for 8; y downwards), the index of the first one farthest from every bond.
+int FreestDirection(const std::vector<double>& Bonds, int Count) {
+  int Best = 0;
+  double BestGap = -1;
+  for (int K = 0; K < Count; ++K) {
+    const double Angle = -2 * M_PI * K / Count;  // counter-clockwise on the screen
+    double Gap = M_PI;
+    for (double B : Bonds) {
+      const double D = std::remainder(Angle - B, 2 * M_PI);
+      Gap = std::min(Gap, std::abs(D));
+    }
+    if (Gap > BestGap + 1e-6) {
+      Best = K;
+      BestGap = Gap;
+    }
+  }
+  return Best;
+}
+
+// Places the radical's dots of an atom whose text cell is TextHeight pixels high: beside
+// the label on its freest side (the right first, as a note after the text), or for an
+// unlabelled atom a little way out from it, away from its bonds.
+void PlaceRadicalDots(const TCTab& Tab, int AtIx, int TextHeight, TAtomLabel& L) {
+  L.DotCount = std::min(2, UnpairedElectrons(Tab, AtIx));
+  if (L.DotCount == 0) return;
+  const int D = std::max(2, static_cast<int>(std::lround(TextHeight * 0.2)));
+  L.DotSize = D;
+  const int Gap = std::max(1, D / 2);
+  const int Apart = (D + Gap + 1) / 2;  // half the distance between two dots' centres
+  const std::vector<double> Bonds = BondAngles(Tab, AtIx);
+  double Cx, Cy, Ux, Uy;  // the centre between the dots, and the unit from it to a dot
+  if (L.Count > 0) {
+    switch (FreestDirection(Bonds, 4)) {
+      case 0:
+        Cx = L.Box.Right + Gap + D / 2.0, Cy = 0, Ux = 0, Uy = 1;
+        break;
+      case 1:
+        Cx = 0, Cy = L.Box.Top - Gap - D / 2.0, Ux = 1, Uy = 0;
+        break;
+      case 2:
+        Cx = L.Box.Left - Gap - D / 2.0, Cy = 0, Ux = 0, Uy = 1;
+        break;
+      default:
+        Cx = 0, Cy = L.Box.Bottom + Gap + D / 2.0, Ux = 1, Uy = 0;
+        break;
+    }
+  } else {
+    const double Angle = -2 * M_PI * FreestDirection(Bonds, 8) / 8;
+    const double Out = TextHeight * 0.4 + D / 2.0;
+    Cx = Out * std::cos(Angle), Cy = Out * std::sin(Angle);
+    Ux = -std::sin(Angle), Uy = std::cos(Angle);
+  }
+  if (L.DotCount == 1) {
+    L.Dots[0] = {static_cast<int>(std::lround(Cx)), static_cast<int>(std::lround(Cy))};
+    return;
+  }
+  for (int K = 0; K < 2; ++K) {
+    const double Side = K == 0 ? -Apart : Apart;
+    L.Dots[K] = {static_cast<int>(std::lround(Cx + Ux * Side)),
+                 static_cast<int>(std::lround(Cy + Uy * Side))};
+  }
+}
+
 }  // namespace
 
 int PictureFontSize(double BondPixels) {
@@ -97,16 +183,32 @@ bool PictureLabelled(const TCTab& Tab, int AtIx, TCGDispMode Mode) {
   }
 }
 
+TRect TAtomLabel::Extent() const {
+  TRect R = Count > 0 ? Box : TRect{0, 0, 0, 0};
+  for (int K = 0; K < DotCount; ++K) {
+    const int Left = Dots[K].X - DotSize / 2, Top = Dots[K].Y - DotSize / 2;
+    R = {std::min(R.Left, Left), std::min(R.Top, Top), std::max(R.Right, Left + DotSize),
+         std::max(R.Bottom, Top + DotSize)};
+  }
+  return R;
+}
+
 TAtomLabel LayoutPictureLabel(const TCTab& Tab, int AtIx, TCGDispMode Mode, int FontSize,
                               TCanvas* Canvas) {
   TAtomLabel L;
-  if (!PictureLabelled(Tab, AtIx, Mode)) return L;
   TFont* Font = Canvas->Font();
   const int Small = std::max(5, FontSize * 7 / 10);
   auto Measure = [&](const std::string& Text, int Size) {
     Font->SetSize(Size);
     return Canvas->TextExtent(Text);
   };
+  if (!PictureLabelled(Tab, AtIx, Mode)) {
+    if (Tab.GetRadical(AtIx) != 0) {
+      PlaceRadicalDots(Tab, AtIx, Measure("C", FontSize).cy, L);
+      Font->SetSize(FontSize);
+    }
+    return L;
+  }
 
   std::string Symbol;
   int Hydrogens = 0;
@@ -126,6 +228,7 @@ TAtomLabel LayoutPictureLabel(const TCTab& Tab, int AtIx, TCGDispMode Mode, int 
       // A carbon labelled for its mass, charge or want of bonds shows its hydrogens
       // ("13CH3", "CH2+", "CH4"); the classic label never gives carbon any.
       if (AE.AtNum == 6 && CarbonIsSpecial(Tab, AtIx)) Hydrogens = CarbonHydrogens(Tab, AtIx);
+      Hydrogens = std::max(0, Hydrogens - UnpairedElectrons(Tab, AtIx));
     }
     Charge = ChargeText(AE.Charge);
     if (Tab.GetMassNumber(AtIx) != 0) Mass = std::to_string(Tab.GetMassNumber(AtIx));
@@ -173,6 +276,7 @@ TAtomLabel LayoutPictureLabel(const TCTab& Tab, int AtIx, TCGDispMode Mode, int 
   if (Hydrogens > 1) Bottom = std::max(Bottom, Top + SubDrop + Measure("2", Small).cy);
   Font->SetSize(FontSize);
   L.Box = {MinX, Upper, MaxX, Bottom};
+  PlaceRadicalDots(Tab, AtIx, S.cy, L);
   return L;
 }
 
@@ -296,7 +400,7 @@ TCGTransForm TChemGraph::Fit(TCanvas* C, TCGDispMode Mode, double BoxW, double B
       const double X = S * Tab.GetCoords(I, 1), Y = S * Tab.GetCoords(I, 2);
       const TAtomLabel L = LayoutPictureLabel(Tab, I, Mode, Font, C);
       const double Halo = (Tab.GetAtomEntries(I).AtDispAtb & DispInverse) ? BondPx * 0.32 : 0;
-      const TRect R = L.Count > 0 ? L.Box : TRect{0, 0, 0, 0};
+      const TRect R = L.Extent();
       Left = std::min({Left, X + R.Left - 1, X - Pad - Halo});
       Right = std::max({Right, X + R.Right + 1, X + Pad + Halo});
       Top = std::min({Top, Y + R.Top - 1, Y - Pad - Halo});

@@ -1,6 +1,6 @@
 // The picture style: halos behind, then bonds (with wedges, hashes and wavy lines where
 // the table has stereo, double bonds drawn towards their ring), then labels with their
-// hydrogen counts, charges and isotope masses as sub- and superscripts.
+// hydrogen counts, charges and isotope masses as sub- and superscripts, and radicals' dots.
 
 #include <algorithm>
 #include <array>
@@ -154,6 +154,23 @@ class TPictureDrawer {
         FC->TextOut(P.X + L.Pieces[K].X, P.Y + L.Pieces[K].Y, L.Pieces[K].Text);
       }
     }
+  }
+
+  // The unpaired electrons of radicals, as dots in the label's colour.
+  void RadicalDots() {
+    FC->Pen()->SetStyle(psClear);
+    FC->Brush()->SetStyle(bsSolid);
+    for (int I = 1; I <= FN; ++I) {
+      const TAtomLabel& L = FLabel[I];
+      const TPoint P = Pixel(FAt[I]);
+      FC->Brush()->SetColor(FInk[I]);
+      for (int K = 0; K < L.DotCount; ++K) {
+        const int X = P.X + L.Dots[K].X - L.DotSize / 2, Y = P.Y + L.Dots[K].Y - L.DotSize / 2;
+        FC->Ellipse(X, Y, X + L.DotSize, Y + L.DotSize);
+      }
+    }
+    FC->Brush()->SetStyle(bsClear);
+    FC->Pen()->SetStyle(psSolid);
   }
 
  private:
@@ -338,6 +355,7 @@ void TChemGraph::DrawPicture(TCGDispMode Mode, double Scale, double OffX, double
   D.Halos(FColorBakG);
   D.Bonds(FMolColor);
   D.Labels();
+  D.RadicalDots();
   Target->Font()->SetSize(FontSize);
   Target->Font()->SetStyle({});
   Target->Pen()->SetWidth(PenWidth);

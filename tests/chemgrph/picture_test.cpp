@@ -371,6 +371,131 @@ M  END
   EXPECT_EQ(Piece(Log, "R1").FontSize, N.FontSize);
 }
 
+// The unpaired electrons of a radical take the places of hydrogens, as in the table's
+// hydrogen count, and show as that many dots (two for a singlet or triplet).
+TEST(PictureStyle, RadicalsTakeThePlacesOfHydrogens) {
+  struct Case {
+    const char* Atoms;
+    const char* Bonds;
+    int Atom;
+    std::uint8_t Radical;  // 1 singlet, 2 doublet, 3 triplet
+    std::vector<std::string> Texts;
+    std::size_t Dots;
+  };
+  const Case Cases[] = {
+      {"C", "", 1, 2, {"C", "H", "3"}, 1},   // methyl radical
+      {"C", "", 1, 3, {"C", "H", "2"}, 2},   // methylene, triplet
+      {"C", "", 1, 1, {"C", "H", "2"}, 2},   // methylene, singlet
+      {"C O", "1-2", 2, 2, {"O"}, 1},        // methoxyl
+      {"C N C", "1-2 2-3", 2, 2, {"N"}, 1},  // dimethylaminyl
+      {"C C", "1-2", 1, 2, {}, 1},           // ethyl: the carbon stays unlabelled
+      {"C O", "1-2", 2, 0, {"O", "H"}, 0},   // no radical, no dots
+  };
+  for (const Case& C : Cases) {
+    SCOPED_TRACE(std::string(C.Atoms) + " radical " + std::to_string(C.Radical));
+    TChemGraphProbe G(nullptr);
+    PictureStyled(G, 300, 200);
+    G.SetKeepPaintLog(true);
+    G.SetDispMode(dmHeteroOnly);
+    ASSERT_TRUE(BuildCTab(*G.Structure, C.Atoms, C.Bonds, {{0, 0, 0}, {1, 0.6, 0}, {2, 0, 0}}));
+    G.Structure->SetRadical(C.Atom, C.Radical);
+    G.SetSuppressPaint(false);
+    auto Texts = TextsOf(G.PaintLog());
+    auto Want = C.Texts;
+    std::sort(Texts.begin(), Texts.end());
+    std::sort(Want.begin(), Want.end());
+    EXPECT_EQ(Texts, Want);
+    EXPECT_EQ(Entries(G.PaintLog(), TCanvasOp::coEllipse).size(), C.Dots);
+  }
+}
+
+// Radicals read from "M  RAD" lines: the dots stand beside the label on the side away from
+// its bonds, in the label's colour, or beside an unlabelled atom away from its bond; the
+// fitting keeps them inside the image. The component's own look draws no dots.
+TEST(PictureStyle, RadicalsAreDotsBesideTheAtom) {
+  const std::string Record = R"(radicals
+  test
+
+  4  2  0  0  0  0  0  0  0  0999 V2000
+    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+    1.5000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+    3.0000    0.0000    0.0000 O   0  0  0  0  0  0  0  0  0  0  0  0
+    6.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0
+  1  2  1  0
+  2  3  1  0
+M  RAD  3   1   3   3   2   4   2
+M  END
+$$$$
+)";
+  for (bool Picture : {true, false}) {
+    SCOPED_TRACE(Picture ? "picture style" : "classic look");
+    TChemGraphProbe G(nullptr);
+    PictureStyled(G, 160, 120);  // the width decides the scale
+    G.SetPictureStyle(Picture);
+    G.SetKeepPaintLog(true);
+    G.SetDispMode(dmHeteroOnly);
+    TextFile In = TextFile::FromString(Record);
+    OneBased<TPropRec, 20> Props;
+    ASSERT_TRUE(G.Structure->ReadFromMDLSDFile(In, Props));
+    ASSERT_EQ(G.Structure->GetRadical(1), 3);
+    G.SetAtColor(3, clRed);
+    G.SetSuppressPaint(false);
+    const auto& Log = G.PaintLog();
+    auto Dots = Entries(Log, TCanvasOp::coEllipse);
+    if (!Picture) {
+      EXPECT_TRUE(Dots.empty());
+      continue;
+    }
+    ASSERT_EQ(Dots.size(), 4u);
+    for (const TCanvasLogEntry& D : Dots) {
+      EXPECT_EQ(D.BrushStyle, bsSolid);
+      EXPECT_EQ(D.PenStyle, psClear);
+      EXPECT_EQ(D.Bounds.Width(), Dots[0].Bounds.Width());
+      EXPECT_GE(D.Bounds.Width(), 2);
+      EXPECT_TRUE(D.Bounds.Left >= 0 && D.Bounds.Top >= 0 && D.Bounds.Right <= 160 &&
+                  D.Bounds.Bottom <= 120)
+          << DescribeLogEntry(D);
+    }
+    std::sort(Dots.begin(), Dots.end(),
+              [](const auto& A, const auto& B) { return A.Bounds.Left < B.Bounds.Left; });
+    // Atom 1's bond goes right: its two dots stand one above the other on its left, as
+    // far above the bond as below it.
+    const auto Lines = Entries(Log, TCanvasOp::coLine);
+    ASSERT_FALSE(Lines.empty());
+    int BondLeft = 160;
+    for (const TCanvasLogEntry& L : Lines) BondLeft = std::min({BondLeft, L.From.X, L.To.X});
+    const int BondY = Lines[0].From.Y;
+    EXPECT_EQ(Dots[0].Bounds.Left, Dots[1].Bounds.Left);
+    EXPECT_LT(Dots[0].Bounds.Right, BondLeft);
+    EXPECT_NEAR(Dots[0].Bounds.Top + Dots[1].Bounds.Top + Dots[0].Bounds.Height(), 2 * BondY, 2);
+    EXPECT_EQ(Dots[0].BrushColor, clBlack);
+    // The oxygen's dot after its label, level with it, in red.
+    const TCanvasLogEntry& O = Piece(Log, "O");
+    EXPECT_GE(Dots[2].Bounds.Left, O.Bounds.Right - 1);
+    EXPECT_GT(Dots[2].Bounds.Top, O.Bounds.Top);
+    EXPECT_LT(Dots[2].Bounds.Bottom, O.Bounds.Bottom);
+    EXPECT_EQ(Dots[2].BrushColor, clRed);
+    // The lone carbon is a methyl radical, its dot after "CH3".
+    const TCanvasLogEntry& Three = Piece(Log, "3");
+    EXPECT_GE(Dots[3].Bounds.Left, Three.Bounds.Right - 1);
+  }
+}
+
+// The fitting counts the dots with the label: a lone methyl radical, "CH3" and its dot,
+// stands in the middle of the image.
+TEST(PictureStyle, RadicalDotsAreFittedWithTheLabel) {
+  TChemGraphProbe G(nullptr);
+  PictureStyled(G, 300, 200);
+  G.SetKeepPaintLog(true);
+  ASSERT_TRUE(BuildCTab(*G.Structure, "C", "", {{0, 0, 0}}));
+  G.Structure->SetRadical(1, 2);
+  G.SetSuppressPaint(false);
+  const auto Dots = Entries(G.PaintLog(), TCanvasOp::coEllipse);
+  ASSERT_EQ(Dots.size(), 1u);
+  const TCanvasLogEntry& Symbol = Piece(G.PaintLog(), "C");
+  EXPECT_NEAR(Symbol.Bounds.Left, 300 - Dots[0].Bounds.Right, 2);
+}
+
 std::string Gunzip(const std::string& Path) {
   std::string Text;
   gzFile F = gzopen(Path.c_str(), "rb");
