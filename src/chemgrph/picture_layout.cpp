@@ -93,20 +93,23 @@ std::vector<double> BondAngles(const TCTab& Tab, int AtIx) {
   return Angles;
 }
 
-// Of Count directions round the circle from the right (a quarter turn apart for 4, an
-// eighth for 8; y downwards), the index of the first one farthest from every bond.
-int FreestDirection(const std::vector<double>& Bonds, int Count) {
-  int Best = 0;
-  double BestGap = -1;
-  for (int K = 0; K < Count; ++K) {
-    const double Angle = -2 * M_PI * K / Count;  // counter-clockwise on the screen
-    double Gap = M_PI;
-    for (double B : Bonds) {
-      const double D = std::remainder(Angle - B, 2 * M_PI);
-      Gap = std::min(Gap, std::abs(D));
-    }
+// The angle between a direction (screen angle, y downwards) and the nearest bond, pi for
+// an atom without bonds.
+double FreeAngle(const std::vector<double>& Bonds, double Angle) {
+  double Gap = M_PI;
+  for (double B : Bonds) Gap = std::min(Gap, std::abs(std::remainder(Angle - B, 2 * M_PI)));
+  return Gap;
+}
+
+// Of eight directions round the circle from the right, counter-clockwise on the screen, the
+// first one farthest from every bond, as a screen angle.
+double FreestDirection(const std::vector<double>& Bonds) {
+  double Best = 0, BestGap = -1;
+  for (int K = 0; K < 8; ++K) {
+    const double Angle = -M_PI / 4 * K;
+    const double Gap = FreeAngle(Bonds, Angle);
     if (Gap > BestGap + 1e-6) {
-      Best = K;
+      Best = Angle;
       BestGap = Gap;
     }
   }
@@ -114,8 +117,7 @@ int FreestDirection(const std::vector<double>& Bonds, int Count) {
 }
 
 // Places the radical's dots of an atom whose text cell is TextHeight pixels high: beside
-// the label on its freest side (the right first, as a note after the text), or for an
-// unlabelled atom a little way out from it, away from its bonds.
+// its label, or for an unlabelled atom a little way out from it, away from its bonds.
 void PlaceRadicalDots(const TCTab& Tab, int AtIx, int TextHeight, TAtomLabel& L) {
   L.DotCount = std::min(2, UnpairedElectrons(Tab, AtIx));
   if (L.DotCount == 0) return;
@@ -126,22 +128,20 @@ void PlaceRadicalDots(const TCTab& Tab, int AtIx, int TextHeight, TAtomLabel& L)
   const std::vector<double> Bonds = BondAngles(Tab, AtIx);
   double Cx, Cy, Ux, Uy;  // the centre between the dots, and the unit from it to a dot
   if (L.Count > 0) {
-    switch (FreestDirection(Bonds, 4)) {
-      case 0:
-        Cx = L.Box.Right + Gap + D / 2.0, Cy = 0, Ux = 0, Uy = 1;
-        break;
-      case 1:
-        Cx = 0, Cy = L.Box.Top - Gap - D / 2.0, Ux = 1, Uy = 0;
-        break;
-      case 2:
-        Cx = L.Box.Left - Gap - D / 2.0, Cy = 0, Ux = 0, Uy = 1;
-        break;
-      default:
-        Cx = 0, Cy = L.Box.Bottom + Gap + D / 2.0, Ux = 1, Uy = 0;
-        break;
+    // Labels read from left to right: the dots follow the text, or precede it where a bond
+    // leaves near the right; failing both, they go above or below, whichever is freer.
+    constexpr double Clear = 80 * M_PI / 180;
+    if (FreeAngle(Bonds, 0) >= Clear) {
+      Cx = L.Box.Right + Gap + D / 2.0, Cy = 0, Ux = 0, Uy = 1;
+    } else if (FreeAngle(Bonds, M_PI) >= Clear) {
+      Cx = L.Box.Left - Gap - D / 2.0, Cy = 0, Ux = 0, Uy = 1;
+    } else if (FreeAngle(Bonds, -M_PI / 2) >= FreeAngle(Bonds, M_PI / 2)) {
+      Cx = 0, Cy = L.Box.Top - Gap - D / 2.0, Ux = 1, Uy = 0;
+    } else {
+      Cx = 0, Cy = L.Box.Bottom + Gap + D / 2.0, Ux = 1, Uy = 0;
     }
   } else {
-    const double Angle = -2 * M_PI * FreestDirection(Bonds, 8) / 8;
+    const double Angle = FreestDirection(Bonds);
     const double Out = TextHeight * 0.4 + D / 2.0;
     Cx = Out * std::cos(Angle), Cy = Out * std::sin(Angle);
     Ux = -std::sin(Angle), Uy = std::cos(Angle);
