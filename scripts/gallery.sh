@@ -32,6 +32,7 @@ ENTRIES=(
   "phosphorus|$NCI|249||phosphorus, a crowded centre|alike"
   "crowded_62|$NCI|1599||62 atoms, 68 bonds in one image|alike"
   "diazepam_3d|$IN/diazepam_3d.mol|1||a 3-D input with its hydrogens|RDKit's is better: it lays out new 2-D coordinates, we draw the x/y projection of the 3-D coordinates (skewed rings, crowded hydrogens)"
+  "radicals|$IN/radicals.mol|1||radicals from M  RAD: a nitroxide (TEMPO), a carbene and a benzyl radical|ours reads better: both put the dots beside the label or at the line end, but RDKit's are specks of a pixel or two, and its benzyl dot sits on the image's edge"
   "numbers|$NCI|600|--mode numbers|atom numbers on fused rings|RDKit's (numbers as notes beside the atoms) keeps the structure readable; ours puts each number in place of its atom, so the rings read less well"
 )
 
