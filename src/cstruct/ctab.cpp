@@ -143,10 +143,7 @@ CTElem TCTab::GetAtomEntries(int AtIx) const {
 }
 
 int TCTab::GetNBonds(int AtIx) const {
-  if (!IsAtom(AtIx)) return 0;
-  int N = 0;
-  for (std::uint8_t Partner : FAtomEntries[AtIx].ConnTo) N += Partner != 0;
-  return N;
+  return IsAtom(AtIx) ? OccupiedPlaces(FAtomEntries[AtIx]) : 0;
 }
 
 void TCTab::SetAtNum(int AtIx, std::uint8_t Value) {

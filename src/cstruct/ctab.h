@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <utility>
 
@@ -88,6 +89,25 @@ struct CTElem {
 inline constexpr std::int32_t ClearedDispAtb = INT32_MIN;
 
 void ClearCTElem(CTElem& AE);
+// The number of occupied connection places of AE (a partner other than 0, in any of the
+// places): the bond count. The ten places are read at once, as ring perception and the
+// substructure search ask this of every atom they touch.
+inline int OccupiedPlaces(const CTElem& AE) {
+  static_assert(sizeof(BondListType) == 10);
+  std::uint64_t Low = 0, High = 0;
+  std::memcpy(&Low, AE.ConnTo.begin(), 8);
+  std::memcpy(&High, AE.ConnTo.begin() + 8, 2);
+  constexpr std::uint64_t LowBits = 0x0101010101010101;
+  // Bit 0 of each byte becomes the OR of the byte's bits: 1 for an occupied place.
+  const auto Occupied = [](std::uint64_t X) {
+    X |= X >> 4;
+    X |= X >> 2;
+    X |= X >> 1;
+    return X & LowBits;
+  };
+  // The sum of the bytes (at most 10) gathers in the top byte.
+  return static_cast<int>(((Occupied(Low) + Occupied(High)) * LowBits) >> 56);
+}
 // Moves the occupied connection places of AE to the front, keeping their order.
 void PackConnections(CTElem& AE);
 

@@ -386,7 +386,7 @@ int TCTab::FindSSSR(RingListType& RingList) {
       if (Graph.LoneRing(I)) continue;
       for (int A = 0; A < Found.Sizes[R]; ++A) {
         const int At = Found.Atoms[R][A];
-        if (GetNBonds(At) <= 2) Done[At] = true;
+        if (OccupiedPlaces(FAtomEntries[At]) <= 2) Done[At] = true;
       }
     }
   }
@@ -395,7 +395,7 @@ int TCTab::FindSSSR(RingListType& RingList) {
 
 int TCTab::RingsInMolecule() const {
   int Sum = 0;
-  for (int I = 1; I <= FNumValidAtoms; ++I) Sum += GetNBonds(I);
+  for (int I = 1; I <= FNumValidAtoms; ++I) Sum += OccupiedPlaces(FAtomEntries[I]);
   return Sum / 2 - FNumValidAtoms + 1;
 }
 

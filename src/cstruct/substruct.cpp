@@ -5,7 +5,10 @@
 
 #include "cstruct/substruct.h"
 
+#include <array>
+#include <bit>
 #include <charconv>
+#include <cstdint>
 #include <exception>
 #include <string>
 #include <utility>
@@ -20,12 +23,6 @@ namespace {
 
 // Pending trace text is written once it reaches this size.
 constexpr std::size_t TraceChunkSize = std::size_t{1} << 16;
-
-int CountNeighbours(const CTElem& AE) {
-  int N = 0;
-  for (std::uint8_t Partner : AE.ConnTo) N += Partner != 0;
-  return N;
-}
 
 // Number of ordered selections of K out of N (K <= N <= 10, so at most 10! = 3628800).
 int ArrangementCount(int N, int K) {
@@ -107,6 +104,10 @@ void NextArrangement(SSSArrangement& Arrangement, int Places, int Count) {
 // cyclobutane with two side chains). It also bounds the path by the structure's atom
 // count, whatever the query's bonds. A query atom on the path never pairs again either
 // (only a bond of an atom to itself could lead there).
+//
+// The path is kept as two atom masks (atoms 1..63, one bit each) and, for each query atom
+// on it, its structure atom; each query atom stands on the path at most once, so this is
+// the pair that a look-up by depth would find.
 class TSubStrucSearch {
  public:
   TSubStrucSearch(const TCTab& Structure, const TCTab& Query, AtFlagType& MatchedAtoms,
@@ -119,6 +120,10 @@ class TSubStrucSearch {
     if (Trace != nullptr) {
       TrueText = BoolToStr(true, 1);
       FalseText = BoolToStr(false, 1);
+    }
+    for (int I = 1; I <= Q.FNumValidAtoms; ++I) {
+      for (std::uint8_t M : Q.FAtomEntries[I].ConnTo)
+        if (Q.IsAtom(M)) QueryPartners[I] |= Bit(M);
     }
   }
 
@@ -140,8 +145,11 @@ class TSubStrucSearch {
   }
 
  private:
-  // A step's neighbour list: every connection place of an atom can be listed.
-  using NeighbourList = OneBased<int, MaxConns>;
+  using AtomMask = std::uint64_t;
+  static AtomMask Bit(int A) { return AtomMask{1} << A; }
+
+  // A step's neighbour list, from place 1: every connection place of an atom can be listed.
+  using NeighbourList = std::array<std::uint8_t, MaxConns + 1>;
 
   bool MatchAtomPair(int PrevAtom, int PrevQueryAtom, int Atom, int QueryAtom) {
     if (Trace != nullptr) TraceEntry(PrevAtom, PrevQueryAtom, Atom, QueryAtom);
@@ -152,6 +160,7 @@ class TSubStrucSearch {
     if (Ok) {
       Push(Atom, QueryAtom);
       MatchedAtoms[Atom] = 1;
+      Written |= Bit(Atom);
       // A pair that closes a ring is accepted as it stands and not extended.
       if (!ClosesRing) Ok = MatchNeighbours(PrevAtom, PrevQueryAtom, Atom, QueryAtom);
       Pop(Atom, QueryAtom);
@@ -166,22 +175,22 @@ class TSubStrucSearch {
     ClosesRing = false;
     // A bond to an atom the table does not hold never pairs; nor does an atom on the path.
     if (!Q.IsAtom(QueryAtom) || !S.IsAtom(Atom)) return false;
-    if (QueryOnPath[QueryAtom] || AtomOnPath[Atom]) return false;
+    if ((QueryOnPath & Bit(QueryAtom)) != 0 || (AtomOnPath & Bit(Atom)) != 0) return false;
     const CTElem& QA = Q.FAtomEntries[QueryAtom];
     const CTElem& SA = S.FAtomEntries[Atom];
     if (QA.AtNum != SA.AtNum) return false;
     if ((QA.Attrib & SA.Attrib) != QA.Attrib) return false;
-    if (CountNeighbours(QA) > CountNeighbours(SA)) return false;
+    if (OccupiedPlaces(QA) > OccupiedPlaces(SA)) return false;
     if (CompareBonds && PrevQueryAtom != 0 &&
         Q.CheckConnect(PrevQueryAtom, QueryAtom) != S.CheckConnect(PrevAtom, Atom)) {
       return false;
     }
     // Ring closure: every query neighbour already on the path must be the image of a
     // structure neighbour. The closing bond's type is not compared.
-    for (std::uint8_t M : QA.ConnTo) {
-      if (M == 0 || M == PrevQueryAtom || !Q.IsAtom(M) || !QueryOnPath[M]) continue;
+    for (AtomMask N = QueryPartners[QueryAtom] & QueryOnPath & ~Bit(PrevQueryAtom); N != 0;
+         N &= N - 1) {
       ClosesRing = true;
-      if (!IsNeighbour(SA, ImageOf(M))) return false;
+      if (!IsNeighbour(SA, ImageOf[std::countr_zero(N)])) return false;
     }
     return true;
   }
@@ -196,17 +205,71 @@ class TSubStrucSearch {
     // Each query neighbour needs a structure neighbour of its own. The bond counts already
     // ensure this unless a table lists a bond on one side only.
     if (K > N) return false;
+    if (K == 1) {
+      // The arrangements of one place: 2, 3, ..., N, then 1.
+      for (int Try = 1; Try <= N; ++Try) {
+        if (MatchAtomPair(Atom, QueryAtom, SList[Try % N + 1], QList[1])) return true;
+      }
+      return false;
+    }
+    // With more than two structure neighbours, arrangements repeat pairs: the outcome of
+    // each pair is kept (without a trace) and replayed when it comes again.
+    const bool Remember = Trace == nullptr && N > 2;
+    std::array<std::uint16_t, MaxConns + 1> Tried{};  // per place, a bit per neighbour
+    std::array<std::array<PairOutcome, MaxConns + 1>, MaxConns + 1> Outcomes;
     SSSArrangement Arrangement;
     for (int I = 1; I <= static_cast<int>(Arrangement.size()); ++I) Arrangement[I] = I;
     for (int Try = ArrangementCount(N, K); Try > 0; --Try) {
       NextArrangement(Arrangement, K, N);
       bool All = true;
       for (int I = 1; I <= K && All; ++I) {
-        All = MatchAtomPair(Atom, QueryAtom, SList[Arrangement[I]], QList[I]);
+        const int Slot = Arrangement[I];
+        if (!Remember) {
+          All = MatchAtomPair(Atom, QueryAtom, SList[Slot], QList[I]);
+          continue;
+        }
+        PairOutcome& Outcome = Outcomes[I][Slot];
+        if ((Tried[I] & (1U << Slot)) != 0) {
+          Replay(Outcome);
+        } else {
+          Outcome = Record(Atom, QueryAtom, SList[Slot], QList[I]);
+          Tried[I] = static_cast<std::uint16_t>(Tried[I] | (1U << Slot));
+        }
+        All = Outcome.Ok;
       }
       if (All) return true;
     }
     return false;
+  }
+
+  // What one pair of a step answered and the marks it left: the atoms whose marks it wrote
+  // and, among them, those it left at 1.
+  struct PairOutcome {
+    bool Ok;
+    AtomMask Written, Ones;
+  };
+
+  // All pairs of one step run on the same path, and a pair reads nothing that the pairs
+  // before it change (the marks are only written), so a pair tried again answers the same
+  // and writes the same marks.
+  PairOutcome Record(int Atom, int QueryAtom, int Next, int QueryNext) {
+    const AtomMask WrittenBefore = Written;
+    Written = 0;
+    PairOutcome Outcome{MatchAtomPair(Atom, QueryAtom, Next, QueryNext), Written, 0};
+    for (AtomMask N = Written; N != 0; N &= N - 1) {
+      const int A = std::countr_zero(N);
+      if (MatchedAtoms[A] != 0) Outcome.Ones |= Bit(A);
+    }
+    Written |= WrittenBefore;
+    return Outcome;
+  }
+
+  void Replay(const PairOutcome& Outcome) {
+    for (AtomMask N = Outcome.Written; N != 0; N &= N - 1) {
+      const int A = std::countr_zero(N);
+      MatchedAtoms[A] = static_cast<std::uint8_t>((Outcome.Ones >> A) & 1);
+    }
+    Written |= Outcome.Written;
   }
 
   // The partners of AE in connection-list order, leaving out Leave.
@@ -220,19 +283,11 @@ class TSubStrucSearch {
 
   // True when Atom stands among the first (bond count) places of AE's connection list.
   static bool IsNeighbour(const CTElem& AE, int Atom) {
-    const int NBonds = CountNeighbours(AE);
+    const int NBonds = OccupiedPlaces(AE);
     for (int C = 1; C <= NBonds; ++C) {
       if (AE.ConnTo[C] == Atom) return true;
     }
     return false;
-  }
-
-  // The structure atom paired with a query atom on the path.
-  int ImageOf(int QueryAtom) const {
-    for (int D = 1; D <= Depth; ++D) {
-      if (PathQueryAtom[D] == QueryAtom) return PathAtom[D];
-    }
-    return 0;
   }
 
   // Every pair leaves the path as its call returns, so between anchor pairs the path and
@@ -243,18 +298,15 @@ class TSubStrucSearch {
   }
 
   void Push(int Atom, int QueryAtom) {
-    QueryOnPath[QueryAtom] = true;
-    AtomOnPath[Atom] = true;
+    QueryOnPath |= Bit(QueryAtom);
+    AtomOnPath |= Bit(Atom);
+    ImageOf[QueryAtom] = static_cast<std::uint8_t>(Atom);
     ++Depth;
-    PathQueryAtom[Depth] = QueryAtom;
-    PathAtom[Depth] = Atom;
   }
 
   void Pop(int Atom, int QueryAtom) {
-    QueryOnPath[QueryAtom] = false;
-    AtomOnPath[Atom] = false;
-    PathQueryAtom[Depth] = 0;
-    PathAtom[Depth] = 0;
+    QueryOnPath &= ~Bit(QueryAtom);
+    AtomOnPath &= ~Bit(Atom);
     --Depth;
   }
 
@@ -290,11 +342,15 @@ class TSubStrucSearch {
   TSSSTrace* const Trace;
   std::string TrueText, FalseText;
 
+  // The query partners of each query atom that the query holds, from any place.
+  std::array<AtomMask, MaxAtoms + 1> QueryPartners{};
+
   int Depth = 0;
-  OneBased<int, MaxAtoms> PathQueryAtom{};  // query atom paired at each depth
-  OneBased<int, MaxAtoms> PathAtom{};       // structure atom paired at each depth
-  OneBased<bool, MaxAtoms> QueryOnPath{};
-  OneBased<bool, MaxAtoms> AtomOnPath{};
+  AtomMask QueryOnPath = 0;
+  AtomMask AtomOnPath = 0;
+  AtomMask Written = 0;  // atoms whose marks were written since a pair's outcome was recorded
+  // The structure atom paired with each query atom on the path; written by Push.
+  std::array<std::uint8_t, MaxAtoms + 1> ImageOf;
 };
 
 bool TCTab::SearchSubStruc(const TCTab* CTabSmall, AtFlagType& MatchedAtoms,

@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,7 +19,10 @@
 
 #include "cstruct/builder.h"
 #include "cstruct/ctab.h"
+#include "cstruct/plain_substruct.h"
+#include "cstruct/sample.h"
 #include "framework/errors.h"
+#include "framework/textfile.h"
 
 namespace orvchem {
 namespace {
@@ -424,6 +429,145 @@ TEST_F(SubStrucTest, BondOfAQueryAtomToItselfEnds) {
   Build(Structure, "O C C", "1-2 2-3");
   EXPECT_FALSE(Search());
   EXPECT_THAT(Marked(), IsEmpty());
+}
+
+// ------------------------------------------------------------------ against the plain search
+
+// Collects the trace lines of searches.
+class TraceLines : public TSSSTrace {
+ public:
+  void AddLine(std::string_view Line) override { Lines.emplace_back(Line); }
+  std::vector<std::string> Lines;
+};
+
+// The search as documented, without shortcuts: the same answer and the same 63 marks (from
+// marks that show which entries a search writes), and with a trace the same lines.
+void ExpectSameAsThePlainSearch(const TCTab& Structure, const TCTab& Query, bool CompareBonds,
+                                bool WithTrace, const std::string& Name) {
+  AtFlagType Expected, Found;
+  Expected.Items.fill(7);
+  Found.Items.fill(7);
+  std::vector<std::string> ExpectedLines;
+  const bool ExpectedResult = test::ReferenceSubStruc(Structure, Query, Expected, CompareBonds,
+                                                      WithTrace ? &ExpectedLines : nullptr)
+                                  .Run();
+  TraceLines Lines;
+  ASSERT_EQ(Structure.SearchSubStruc(&Query, Found, CompareBonds, WithTrace ? &Lines : nullptr),
+            ExpectedResult)
+      << Name;
+  ASSERT_EQ(Found, Expected) << Name << ": marks";
+  ASSERT_EQ(Lines.Lines, ExpectedLines) << Name << ": trace";
+}
+
+// Queries of the tool's tests, and branched ones whose steps place two or three neighbours.
+std::vector<std::unique_ptr<TCTab>> SampleQueries() {
+  std::vector<std::unique_ptr<TCTab>> Queries;
+  for (const char* Name : {"benzene", "carboxylic_acid", "cyclohexane", "chlorobenzene", "amide",
+                           "ester", "nitrile"}) {
+    Queries.push_back(std::make_unique<TCTab>(nullptr));
+    TextFile In = TextFile::OpenRead(std::string(ORV_TEST_DATA_DIR) + "/query_" + Name + ".mol");
+    EXPECT_TRUE(Queries.back()->ReadFromMDLMolFile(In)) << Name;
+  }
+  const std::pair<const char*, const char*> Branched[] = {
+      {"N C C C C", "1-2 2-3 2-4 2-5"},                  // tert-butyl on nitrogen
+      {"C C C C", "1-2 1-3 1-4"},                        // isobutane: all carbon, three places
+      {"C C C C C C C", "1-2 2-3 3-4 4-5 5-6 6-1 1-7"},  // toluene
+      {"O C C C", "1-2 2-3 3-4 4-2"},                    // cyclopropyl on oxygen
+  };
+  for (const auto& [Atoms, Bonds] : Branched) {
+    Queries.push_back(std::make_unique<TCTab>(nullptr));
+    EXPECT_TRUE(test::BuildCTab(*Queries.back(), Atoms, Bonds)) << Bonds;
+  }
+  return Queries;
+}
+
+TEST(SubStrucSearch, SameAsThePlainSearchOnTheSample) {
+  const std::vector<std::unique_ptr<TCTab>> Queries = SampleQueries();
+  const int Records = test::ForEachSampleRecord([&](TCTab& Tab, int Record) {
+    for (std::size_t Q = 0; Q < Queries.size(); ++Q) {
+      for (const bool CompareBonds : {false, true}) {
+        // Traces of every query on the first records only: they are long.
+        ExpectSameAsThePlainSearch(
+            Tab, *Queries[Q], CompareBonds, Record <= 150,
+            "record " + std::to_string(Record) + ", query " + std::to_string(Q + 1));
+      }
+    }
+  });
+  EXPECT_GT(Records, 4900);
+}
+
+// Structures whose lists name a partner twice, an atom itself or beyond the table, or
+// forget a partner, searched for the branched and ring queries.
+TEST(SubStrucSearch, SameAsThePlainSearchOnOddLists) {
+  const std::vector<std::unique_ptr<TCTab>> Queries = SampleQueries();
+  std::mt19937 Random(51);
+  const auto Uniform = [&](int Lo, int Hi) {
+    return std::uniform_int_distribution<int>(Lo, Hi)(Random);
+  };
+  for (int Graph = 0; Graph < 200; ++Graph) {
+    const int N = Uniform(4, 20);
+    std::string Atoms, Bonds;
+    for (int A = 1; A <= N; ++A) Atoms += Uniform(0, 5) == 0 ? "N " : "C ";
+    for (int A = 2; A <= N; ++A)
+      Bonds += std::to_string(Uniform(std::max(1, A - 4), A - 1)) + "-" + std::to_string(A) + " ";
+    for (int Extra = Uniform(0, 3); Extra > 0; --Extra) {
+      const int A = Uniform(1, N), B = Uniform(1, N);
+      if (A != B) Bonds += std::to_string(A) + "-" + std::to_string(B) + " ";
+    }
+    TCTab Tab(nullptr);
+    ASSERT_TRUE(test::BuildCTab(Tab, Atoms, Bonds)) << Bonds;
+    std::string Edits;
+    for (int Edit = Uniform(0, 2); Edit > 0; --Edit) {
+      const int A = Uniform(1, N), Used = Tab.GetNBonds(A), Kind = Uniform(0, 3);
+      int Slot = Used + 1, Value = 0;
+      if (Kind == 0 && Used > 0) {
+        Value = Tab.GetConnTo(A, Uniform(1, Used));
+      } else if (Kind == 1) {
+        Value = A;
+      } else if (Kind == 2) {
+        Value = Uniform(N + 1, MaxAtoms);
+      } else if (Used > 0) {
+        Slot = Uniform(1, Used);
+      }
+      if (Slot > MaxConns) continue;
+      Tab.SetConnTo(A, Slot, static_cast<std::uint8_t>(Value));
+      Edits += " " + std::to_string(A) + "[" + std::to_string(Slot) + "]=" + std::to_string(Value);
+    }
+    for (std::size_t Q = 0; Q < Queries.size(); ++Q) {
+      ExpectSameAsThePlainSearch(Tab, *Queries[Q], false, Graph % 8 == 0,
+                                 "graph " + Bonds + Edits + ", query " + std::to_string(Q + 1));
+    }
+  }
+}
+
+// Small random queries (a tree with a ring bond at times, branches of two and three) on
+// small random structures, both of carbon and nitrogen: many steps place two or three
+// neighbours on three or more, and failing branches leave marks behind.
+TEST(SubStrucSearch, SameAsThePlainSearchOnRandomPairs) {
+  std::mt19937 Random(5151);
+  const auto Uniform = [&](int Lo, int Hi) {
+    return std::uniform_int_distribution<int>(Lo, Hi)(Random);
+  };
+  const auto RandomTable = [&](TCTab& Tab, int N, int Reach, int Extra) {
+    std::string Atoms, Bonds;
+    for (int A = 1; A <= N; ++A) Atoms += Uniform(0, 3) == 0 ? "N " : "C ";
+    for (int A = 2; A <= N; ++A)
+      Bonds +=
+          std::to_string(Uniform(std::max(1, A - Reach), A - 1)) + "-" + std::to_string(A) + " ";
+    for (; Extra > 0; --Extra) {
+      const int A = Uniform(1, N), B = Uniform(1, N);
+      if (A != B) Bonds += std::to_string(A) + "-" + std::to_string(B) + " ";
+    }
+    EXPECT_TRUE(test::BuildCTab(Tab, Atoms, Bonds)) << Bonds;
+    return Atoms + "/ " + Bonds;
+  };
+  for (int Pair = 0; Pair < 3000; ++Pair) {
+    TCTab Structure(nullptr), Query(nullptr);
+    const std::string S = RandomTable(Structure, Uniform(4, 16), 3, Uniform(0, 4));
+    const std::string Q = RandomTable(Query, Uniform(2, 6), 2, Uniform(0, 1));
+    ExpectSameAsThePlainSearch(Structure, Query, Uniform(0, 3) == 0, Pair % 16 == 0,
+                               "structure " + S + ", query " + Q);
+  }
 }
 
 }  // namespace
