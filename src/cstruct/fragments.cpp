@@ -1,6 +1,7 @@
 // Fragment codes and functional-group counts. Only elements, bond types and connection
 // counts are looked at: hydrogens are normally implicit, so a terminal atom stands for a
-// group such as OH, NH2 or CH3. The connections of an atom are its first GetNBonds places.
+// group such as OH, NH2 or CH3. The connections of an atom are its first GetNBonds places
+// (as many places as are occupied, wherever they are).
 
 #include <array>
 #include <span>
@@ -37,17 +38,56 @@ int FragmentIndex(std::uint8_t AtNum) {
   return 0;
 }
 
-// Read-only view of one atom's connections. Partners are read through the table's
-// getters, so a partner index beyond NAtoms reads as no atom.
+// What the counts read of a table, copied once: element, charge and the ten connection
+// places of every valid atom. Slot 0 stands for every index that names no atom (0, or past
+// NAtoms: the one-sided bond of a damaged table), so it reads as the table's getters do:
+// no element, no bonds.
+class Snapshot {
+ public:
+  struct Atom {
+    std::uint8_t AtNum = 0;
+    std::int8_t Charge = 0;
+    std::uint8_t NBonds = 0;  // occupied places, wherever they are
+    std::array<std::uint8_t, MaxConns + 1> ConnTo{};
+    std::array<std::uint8_t, MaxConns + 1> TypConn{};
+  };
+
+  explicit Snapshot(const TCTab& Tab) : N(Tab.NAtoms()) {
+    for (int I = 1; I <= N; ++I) {
+      const CTElem E = Tab.GetAtomEntries(I);
+      Atom& A = Atoms[static_cast<std::size_t>(I)];
+      A.AtNum = E.AtNum;
+      A.Charge = E.Charge;
+      for (int K = 1; K <= MaxConns; ++K) {
+        A.ConnTo[static_cast<std::size_t>(K)] = E.ConnTo[K];
+        A.TypConn[static_cast<std::size_t>(K)] = E.TypConn[K];
+        A.NBonds += E.ConnTo[K] != 0;
+      }
+    }
+  }
+
+  int NAtoms() const { return N; }
+  const Atom& operator[](int AtIx) const {
+    return Atoms[AtIx >= 1 && AtIx <= N ? static_cast<std::size_t>(AtIx) : 0];
+  }
+
+ private:
+  int N;
+  std::array<Atom, MaxAtoms + 1> Atoms{};
+};
+
+// One atom's connections. Its connections are its first NBonds places, as everywhere in
+// this file.
 class AtomView {
  public:
-  AtomView(const TCTab& Tab, int AtIx) : Tab(Tab), AtIx(AtIx), N(Tab.GetNBonds(AtIx)) {}
+  AtomView(const Snapshot& Tab, int AtIx) : Tab(Tab), A(Tab[AtIx]), N(A.NBonds) {}
 
-  std::uint8_t AtNum() const { return Tab.GetAtNum(AtIx); }
+  std::uint8_t AtNum() const { return A.AtNum; }
+  std::int8_t Charge() const { return A.Charge; }
   int NConns() const { return N; }
-  int Partner(int K) const { return Tab.GetConnTo(AtIx, K); }
-  std::uint8_t PartnerAtNum(int K) const { return Tab.GetAtNum(Partner(K)); }
-  std::uint8_t Type(int K) const { return Tab.GetTypConn(AtIx, K); }
+  int Partner(int K) const { return A.ConnTo[static_cast<std::size_t>(K)]; }
+  std::uint8_t PartnerAtNum(int K) const { return Tab[Partner(K)].AtNum; }
+  std::uint8_t Type(int K) const { return A.TypConn[static_cast<std::size_t>(K)]; }
 
   // Places 1..Last whose partner has the element and whose bond has the type.
   int CountBonds(std::uint8_t Element, std::uint8_t Typ, int Last) const {
@@ -65,28 +105,29 @@ class AtomView {
   }
 
  private:
-  const TCTab& Tab;
-  const int AtIx;
+  const Snapshot& Tab;
+  const Snapshot::Atom& A;
   const int N;
 };
 
-bool IsCarbonylCarbon(const TCTab& Tab, int AtIx) {
+bool IsCarbonylCarbon(const Snapshot& Tab, int AtIx) {
   const AtomView A(Tab, AtIx);
   return A.AtNum() == kC && A.HasDoubleO();
 }
 
-// Any of the first MaxPlaces places of the atom holds an aromatic bond; with StopAtEmpty
-// the scan ends at the first empty place.
-bool HasAromaticBond(const TCTab& Tab, int AtIx, bool StopAtEmpty) {
-  for (int K = 1; K <= MaxConns; ++K) {
-    if (StopAtEmpty && Tab.GetConnTo(AtIx, K) == 0) return false;
-    if (Tab.GetTypConn(AtIx, K) == kAromatic) return true;
+// Any of the ten places of the atom holds an aromatic bond; with StopAtEmpty the scan ends
+// at the first empty place.
+bool HasAromaticBond(const Snapshot& Tab, int AtIx, bool StopAtEmpty) {
+  const Snapshot::Atom& A = Tab[AtIx];
+  for (std::size_t K = 1; K <= MaxConns; ++K) {
+    if (StopAtEmpty && A.ConnTo[K] == 0) return false;
+    if (A.TypConn[K] == kAromatic) return true;
   }
   return false;
 }
 
 // Bonds of one type over all atoms (or over carbon pairs only); each is seen from both ends.
-int CountBondType(const TCTab& Tab, std::uint8_t Typ, bool CarbonOnly) {
+int CountBondType(const Snapshot& Tab, std::uint8_t Typ, bool CarbonOnly) {
   int Total = 0;
   for (int I = 1; I <= Tab.NAtoms(); ++I) {
     const AtomView A(Tab, I);
@@ -100,32 +141,32 @@ int CountBondType(const TCTab& Tab, std::uint8_t Typ, bool CarbonOnly) {
 }
 
 // Halogen on an atom that carries an aromatic bond in any of its places.
-bool IsAromaticHalogen(const TCTab& Tab, const AtomView& A, std::uint8_t Halogen) {
+bool IsAromaticHalogen(const Snapshot& Tab, const AtomView& A, std::uint8_t Halogen) {
   const int Partner = A.Partner(1);
   return A.AtNum() == Halogen && Partner != 0 && HasAromaticBond(Tab, Partner, false);
 }
 
 // Carboxyl-type carbon: three connections, C=O, and a singly bonded oxygen whose own
 // connection count decides acid (exactly one) or ester (two or more).
-bool IsCarboxylCarbon(const TCTab& Tab, const AtomView& A, bool Ester) {
+bool IsCarboxylCarbon(const Snapshot& Tab, const AtomView& A, bool Ester) {
   if (A.AtNum() != kC || A.NConns() != 3 || !A.HasDoubleO(3)) return false;
   for (int K = 1; K <= 3; ++K) {
     if (A.PartnerAtNum(K) != kO || A.Type(K) != kSingle) continue;
-    const int OConns = Tab.GetNBonds(A.Partner(K));
+    const int OConns = Tab[A.Partner(K)].NBonds;
     if (Ester ? OConns >= 2 : OConns == 1) return true;
   }
   return false;
 }
 
-bool IsNitroNitrogen(const TCTab& Tab, int AtIx, const AtomView& A) {
+bool IsNitroNitrogen(const AtomView& A) {
   if (A.AtNum() != kN || A.NConns() != 3) return false;
   const int Double = A.CountBonds(kO, kDouble, 3);
   const int Single = A.CountBonds(kO, kSingle, 3);
-  return Double >= 2 || (Double == 1 && Single >= 1 && Tab.GetCharge(AtIx) == 1);
+  return Double >= 2 || (Double == 1 && Single >= 1 && A.Charge() == 1);
 }
 
 // Amino nitrogen with NConns single bonds, none to nitrogen or to a carbonyl carbon.
-bool IsAmineNitrogen(const TCTab& Tab, const AtomView& A, int NConns) {
+bool IsAmineNitrogen(const Snapshot& Tab, const AtomView& A, int NConns) {
   if (A.AtNum() != kN || A.NConns() != NConns) return false;
   for (int K = 1; K <= NConns; ++K) {
     if (A.Type(K) != kSingle || A.PartnerAtNum(K) == kN) return false;
@@ -134,7 +175,7 @@ bool IsAmineNitrogen(const TCTab& Tab, const AtomView& A, int NConns) {
   return true;
 }
 
-bool IsPhenolOxygen(const TCTab& Tab, const AtomView& A) {
+bool IsPhenolOxygen(const Snapshot& Tab, const AtomView& A) {
   return A.AtNum() == kO && A.NConns() == 1 && A.Type(1) == kSingle && A.PartnerAtNum(1) == kC &&
          HasAromaticBond(Tab, A.Partner(1), true);
 }
@@ -154,29 +195,29 @@ bool IsAcylHalideCarbon(const AtomView& A) {
          (A.HasPartner(kCl) || A.HasPartner(kBr) || A.HasPartner(kI));
 }
 
-bool IsMethoxyOxygen(const TCTab& Tab, const AtomView& A) {
+bool IsMethoxyOxygen(const Snapshot& Tab, const AtomView& A) {
   if (A.AtNum() != kO || A.NConns() != 2) return false;
   for (int K = 1; K <= 2; ++K) {
-    if (A.PartnerAtNum(K) == kC && Tab.GetNBonds(A.Partner(K)) == 1) return true;
+    if (A.PartnerAtNum(K) == kC && Tab[A.Partner(K)].NBonds == 1) return true;
   }
   return false;
 }
 
 // A terminal nitrogen on a bond below triple.
-bool IsNH2End(const TCTab& Tab, int AtIx) {
-  return Tab.GetAtNum(AtIx) == kN && Tab.GetNBonds(AtIx) == 1 && Tab.GetTypConn(AtIx, 1) < kTriple;
+bool IsNH2End(const Snapshot& Tab, int AtIx) {
+  const Snapshot::Atom& A = Tab[AtIx];
+  return A.AtNum == kN && A.NBonds == 1 && A.TypConn[1] < kTriple;
 }
 
 // Each side counts on its own: a single bond in one place and an NH2 end in the other.
-int CountNH2Ends(const TCTab& Tab, const AtomView& A) {
+int CountNH2Ends(const Snapshot& Tab, const AtomView& A) {
   if (A.AtNum() != kN || A.NConns() != 2) return 0;
   return (A.Type(1) == kSingle && IsNH2End(Tab, A.Partner(2))) +
          (A.Type(2) == kSingle && IsNH2End(Tab, A.Partner(1)));
 }
 
 // Contribution of one atom to a functional-group count.
-int CountAtGroup(const TCTab& Tab, int AtIx, FrgType FrgCode) {
-  const AtomView A(Tab, AtIx);
+int CountAtGroup(const Snapshot& Tab, const AtomView& A, FrgType FrgCode) {
   const std::uint8_t El = A.AtNum();
   switch (FrgCode) {
     case NBranch:
@@ -188,7 +229,7 @@ int CountAtGroup(const TCTab& Tab, int AtIx, FrgType FrgCode) {
     case COO:
       return IsCarboxylCarbon(Tab, A, true);
     case NO2:
-      return IsNitroNitrogen(Tab, AtIx, A);
+      return IsNitroNitrogen(A);
     case AnyCO:
       return El == kC && A.NConns() <= 3 && A.HasDoubleO();
     case AroCl:
@@ -228,7 +269,61 @@ int CountAtGroup(const TCTab& Tab, int AtIx, FrgType FrgCode) {
   }
 }
 
+// The selectors an atom of the element can add to; every other one is 0 for it.
+std::span<const FrgType> GroupsOfElement(std::uint8_t El) {
+  static constexpr FrgType Any[] = {NBranch};
+  static constexpr FrgType Carbon[] = {NBranch, COOH, COO, AnyCO, NCON, CN, CONR2, CHO, COX};
+  static constexpr FrgType Nitrogen[] = {NBranch, NO2, NH2, NHR, NR2, NO, NNH2};
+  static constexpr FrgType Oxygen[] = {NBranch, AnyOH, PhOH, OCH3};
+  static constexpr FrgType Sulfur[] = {NBranch, AnySO};
+  static constexpr FrgType Chlorine[] = {NBranch, XCnt, AroCl};
+  static constexpr FrgType Bromine[] = {NBranch, XCnt, AroBr};
+  switch (El) {
+    case kC:
+      return Carbon;
+    case kN:
+      return Nitrogen;
+    case kO:
+      return Oxygen;
+    case kS:
+      return Sulfur;
+    case kCl:
+      return Chlorine;
+    case kBr:
+      return Bromine;
+    default:
+      return Any;
+  }
+}
+
 }  // namespace
+
+std::array<int, FrgTypeCount> FragmentCounts(const TCTab& Tab) {
+  const Snapshot Snap(Tab);
+  std::array<int, FrgTypeCount> Counts{};
+  // Bonds by type, each seen from both ends.
+  std::array<int, kAromatic + 1> Bonds{}, CCBonds{};
+  for (int I = 1; I <= Snap.NAtoms(); ++I) {
+    const AtomView A(Snap, I);
+    const bool Carbon = A.AtNum() == kC;
+    for (int K = 1; K <= A.NConns(); ++K) {
+      const std::uint8_t Typ = A.Type(K);
+      if (Typ < Bonds.size()) {
+        ++Bonds[Typ];
+        if (Carbon && A.PartnerAtNum(K) == kC) ++CCBonds[Typ];
+      }
+    }
+    for (const FrgType G : GroupsOfElement(A.AtNum())) Counts[G] += CountAtGroup(Snap, A, G);
+  }
+  Counts[NSglBnd] = Bonds[kSingle] / 2;
+  Counts[NCCSgl] = CCBonds[kSingle] / 2;
+  Counts[NDblBnd] = Bonds[kDouble] / 2;
+  Counts[NCCDbl] = CCBonds[kDouble] / 2;
+  Counts[NTrplBnd] = Bonds[kTriple] / 2;
+  Counts[NCCTrpl] = CCBonds[kTriple] / 2;
+  Counts[NAroBnd] = Bonds[kAromatic] / 2;
+  return Counts;
+}
 
 const char* FrgTypeName(FrgType FrgCode) {
   const int Ix = static_cast<int>(FrgCode);
@@ -277,27 +372,28 @@ std::string FragmentStr(std::int32_t Code) {
 }
 
 int TCTab::FragmentCount(FrgType FrgCode) const {
+  if (FrgCode < 0 || FrgCode >= FrgTypeCount) return 0;
+  const Snapshot Snap(*this);
   switch (FrgCode) {
     case NSglBnd:
-      return CountBondType(*this, kSingle, false);
+      return CountBondType(Snap, kSingle, false);
     case NCCSgl:
-      return CountBondType(*this, kSingle, true);
+      return CountBondType(Snap, kSingle, true);
     case NDblBnd:
-      return CountBondType(*this, kDouble, false);
+      return CountBondType(Snap, kDouble, false);
     case NCCDbl:
-      return CountBondType(*this, kDouble, true);
+      return CountBondType(Snap, kDouble, true);
     case NTrplBnd:
-      return CountBondType(*this, kTriple, false);
+      return CountBondType(Snap, kTriple, false);
     case NCCTrpl:
-      return CountBondType(*this, kTriple, true);
+      return CountBondType(Snap, kTriple, true);
     case NAroBnd:
-      return CountBondType(*this, kAromatic, false);
+      return CountBondType(Snap, kAromatic, false);
     default:
       break;
   }
-  if (FrgCode < 0 || FrgCode >= FrgTypeCount) return 0;
   int Count = 0;
-  for (int I = 1; I <= FNumValidAtoms; ++I) Count += CountAtGroup(*this, I, FrgCode);
+  for (int I = 1; I <= Snap.NAtoms(); ++I) Count += CountAtGroup(Snap, AtomView(Snap, I), FrgCode);
   return Count;
 }
 

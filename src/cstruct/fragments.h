@@ -3,6 +3,7 @@
 // the selectors of the bond and functional-group counts (TCTab::FragmentCode and
 // TCTab::FragmentCount).
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -45,6 +46,12 @@ inline constexpr int FrgTypeCount = NNH2 + 1;
 
 // Name of a selector as written above ("COOH"); empty outside 0..28.
 const char* FrgTypeName(FrgType FrgCode);
+
+class TCTab;
+
+// Every count TCTab::FragmentCount gives, indexed by selector, from one pass over the atoms
+// instead of one per selector.
+std::array<int, FrgTypeCount> FragmentCounts(const TCTab& Tab);
 
 // Text of a fragment code: the atom's symbol, then bond character and symbol of each
 // neighbour ("C2O1C"); "ERROR" for a negative code.

@@ -9,6 +9,7 @@
 
 #include "cstruct/builder.h"
 #include "cstruct/ctab.h"
+#include "cstruct/sample.h"
 
 namespace orvchem {
 namespace {
@@ -127,6 +128,35 @@ TEST(FragmentCount, PartnerBeyondTheTableIsNoAtom) {
   EXPECT_EQ(Tab.FragmentCount(AroCl), 0);
   EXPECT_EQ(Tab.FragmentCount(PhOH), 0);
   EXPECT_EQ(Tab.FragmentCount(AnyOH), 1);
+}
+
+// The one-pass counts are the counts of each selector, on every record of the sample, on a
+// ring with aromatic bonds (the sample is drawn in Kekule form) and on a table with one-sided
+// bonds to atoms it does not hold.
+TEST(FragmentCounts, AreTheCountsOfEachSelector) {
+  std::array<int, FrgTypeCount> Seen{};
+  const auto Check = [&Seen](const TCTab& Tab, const std::string& What) {
+    const std::array<int, FrgTypeCount> All = FragmentCounts(Tab);
+    for (int G = 0; G < FrgTypeCount; ++G) {
+      const FrgType Selector = static_cast<FrgType>(G);
+      const auto Ix = static_cast<std::size_t>(G);
+      ASSERT_EQ(All[Ix], Tab.FragmentCount(Selector)) << What << ", " << FrgTypeName(Selector);
+      Seen[Ix] += All[Ix];
+    }
+  };
+  const int Records = test::ForEachSampleRecord(
+      [&](const TCTab& Tab, int Record) { Check(Tab, "sample record " + std::to_string(Record)); });
+  EXPECT_GT(Records, 4900);
+  TCTab Tab(nullptr);
+  ASSERT_TRUE(test::BuildCTab(Tab, "C C C C C C Cl Br O", "1:2 2:3 3:4 4:5 5:6 6:1 1-7 3-8 5-9"));
+  Check(Tab, "halophenol with aromatic bonds");
+  ASSERT_TRUE(test::BuildCTab(Tab, "Cl O C C O O N O O", "3-4 4=5 4-6 7=8 7=9"));
+  Tab.EnterConn(1, 50, 4);
+  Tab.EnterConn(2, 60, 1);
+  Check(Tab, "one-sided bonds");
+  // Every selector was compared on a molecule that holds its group.
+  for (int G = 0; G < FrgTypeCount; ++G)
+    EXPECT_GT(Seen[static_cast<std::size_t>(G)], 0) << FrgTypeName(static_cast<FrgType>(G));
 }
 
 TEST(FrgTypeName, NamesEverySelector) {

@@ -96,6 +96,70 @@ TEST(InfoText, AnalysisOnlyInItsTextForm) {
   }
 }
 
+// Data items, names and errors that JSON must escape: a repeated key keeps the place of its
+// first item and the value of its last, bytes that are not UTF-8 become U+FFFD, controls are
+// escaped; the text form gives them as read. Pinned as the report wrote them when it built a
+// JSON value first.
+TEST(InfoItems, EscapedAndMergedAsBefore) {
+  const std::string File = "info_items.sdf";
+  const orvchem::test::CliSetup InData{.Dir = ORV_TEST_DATA_DIR, .Stdin = {}};
+  const CliRun Json = RunCli("info --json " + File, InData);
+  EXPECT_EQ(Json.Status, 1);
+  EXPECT_EQ(
+      Json.Out,
+      "{\"file\":\"info_items.sdf\",\"record\":1,\"line\":1,\"name\":\"na\\\"me\\\\ \xEF"
+      "\xBF"
+      "\xBD"
+      "\\u000"
+      "2\",\"atoms\":9,\"bonds\":9,\"cas\":null,\"items\":{\"A\":\"second\",\"B \\\"q\\\"\":\"las"
+      "t\",\"C\":\"line1\\nline2\",\"utf\":\"caf\xC3"
+      "\xA9"
+      "\",\"bad\":\"\xEF"
+      "\xBF"
+      "\xBD"
+      " ok \xEF"
+      "\xBF"
+      "\xBD"
+      "\",\"ctl\":\"\\u0001\\u"
+      "001f\"},\"ok\":true,\"formula\":\"C7 H6 O2\",\"groups\":{\"AnyCO\":2,\"NBranch\":3,"
+      "\"NCCDbl\":2,\"NCCSgl\":5,\"NDblBnd\":4,\"NSglBnd\":5},\"groups_described\":{\"br"
+      "anch atoms: atoms with more than two connections\":3,\"carbon-carbon dou"
+      "ble bonds\":2,\"carbon-carbon single bonds\":5,\"carbonyl carbons: C=O on "
+      "a carbon with at most three connections\":2,\"double bonds\":4,\"single bo"
+      "nds\":5},\"hydrogens\":6,\"rings\":1,\"weight\":122.12467}\n"
+      "{\"file\":\"info_items.sdf\",\"record\":2,\"line\":50,\"name\":\"broken\",\"atoms\":"
+      "2,\"bonds\":0,\"cas\":null,\"items\":{},\"ok\":false,\"error\":\"Invalid numeric "
+      "format\",\"error_line\":55}\n");
+  const CliRun Text = RunCli("info " + File, InData);
+  EXPECT_EQ(Text.Status, 1);
+  EXPECT_EQ(Text.Out,
+            "info_items.sdf record 1 (line 1): \"na\"me\\ \xFF"
+            "\x02"
+            "\", 9 atoms, 9 bonds, ok\n"
+            "  > A: second\n"
+            "  > B \"q\": last\n"
+            "  > C: line1\n"
+            "line2\n"
+            "  > utf: caf\xC3"
+            "\xA9"
+            "\n"
+            "  > bad: \xFF"
+            " ok \xC3"
+            "\n"
+            "  > ctl: \x01"
+            "\x1F"
+            "\n"
+            "formula    C7 H6 O2\n"
+            "weight     122.12467\n"
+            "hydrogens  6\n"
+            "rings      1\n"
+            "atoms      9: chain 3 (terminal 3), ring 6 (5: 0, 6: 6, other: 0, fuse"
+            "d 0), branch 3\n"
+            "groups     NSglBnd 5 NCCSgl 5 NDblBnd 4 NCCDbl 2 NBranch 3 AnyCO 2\n"
+            "info_items.sdf record 2 (line 50): \"broken\", 2 atoms, 0 bonds, failed "
+            "at line 55: Invalid numeric format\n");
+}
+
 // Records that fail are reported in their place, and the exit status is the same.
 TEST(InfoJobs, FailedRecordsInTheirPlace) {
   const std::string File = orvchem::test::ShellQuote(ORV_TEST_DATA_DIR "/files_broken.sdf");

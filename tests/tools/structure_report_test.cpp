@@ -12,6 +12,7 @@
 #include "cform/molform.h"
 #include "cstruct/builder.h"
 #include "cstruct/sample.h"
+#include "group_codes.h"
 
 namespace orvchem::cli {
 namespace {
@@ -125,6 +126,53 @@ TEST(StructureReport, FormulaTextIsTheControlsOnTheSample) {
   });
   EXPECT_GT(Records, 4900);
   EXPECT_GT(Compared, 4900);
+}
+
+// The fields as the report wrote them while it built a JSON value first: the same bytes on
+// every record of the shared sample, with and without the atom table.
+TEST(WriteStructureReportFields, SameBytesAsTheJsonValueOnTheSample) {
+  const auto AsValue = [](const StructureReport& R, bool WithAtoms) {
+    nlohmann::json Json;
+    Json["formula"] = R.FormulaFits ? nlohmann::json(R.Formula) : nlohmann::json(nullptr);
+    Json["weight"] = R.Weight;
+    Json["hydrogens"] = R.Hydrogens;
+    Json["rings"] = R.Rings;
+    nlohmann::json Groups = nlohmann::json::object();
+    nlohmann::json Named = nlohmann::json::object();
+    for (int G = 0; G < FrgTypeCount; ++G) {
+      if (R.Groups[G] == 0) continue;
+      Groups[FrgTypeName(static_cast<FrgType>(G))] = R.Groups[G];
+      Named[GroupCodes[static_cast<std::size_t>(G)].Description] = R.Groups[G];
+    }
+    Json["groups"] = Groups;
+    Json["groups_described"] = Named;
+    if (WithAtoms) {
+      nlohmann::json Atoms = nlohmann::json::array();
+      for (const AtomReport& A : R.Atoms) {
+        Atoms.push_back({{"index", A.Index},
+                         {"element", A.Element},
+                         {"attributes", A.Attrib},
+                         {"attribute_text", AttribText(A.Attrib)},
+                         {"hydrogens", A.Hydrogens},
+                         {"code", A.Code},
+                         {"fragment", A.Fragment}});
+      }
+      Json["atom_table"] = Atoms;
+    }
+    return Json.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  };
+  const int Records = test::ForEachSampleRecord([&](TCTab& Tab, int Record) {
+    for (const bool WithAtoms : {false, true}) {
+      const StructureReport R = AnalyseStructure(Tab, WithAtoms);
+      std::string Text;
+      JsonWriter W(Text);
+      W.BeginObject();
+      WriteStructureReportFields(W, R, WithAtoms);
+      W.EndObject();
+      ASSERT_EQ(Text, AsValue(R, WithAtoms)) << "record " << Record;
+    }
+  });
+  EXPECT_GT(Records, 4900);
 }
 
 TEST(PrintStructureReport, TextOfEthanol) {

@@ -5,12 +5,15 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "cli_util.h"
 #include "command.h"
 #include "diagnostics.h"
 #include "framework/errors.h"
+#include "json_writer.h"
 #include "ordered_pipeline.h"
 #include "record_reader.h"
 #include "structure_report.h"
@@ -18,66 +21,75 @@
 namespace orvchem::cli {
 namespace {
 
-// Keys stay in the order they are added, so that every record reads alike.
-using Json = nlohmann::ordered_json;
-
-// Everything info reports about one record. Analyses of the structure itself (formula,
-// weight, rings, groups) join the report here, in this one place, so that both the text
-// and the JSON output carry them.
-Json RecordReport(const std::string& File, const Record& R, TCTab& Tab, bool WithAtoms) {
-  Json Report{{"file", File},          {"record", R.Number},
-              {"line", R.FirstLine},   {"name", Tab.StrucName()},
-              {"atoms", Tab.NAtoms()}, {"bonds", BondCount(Tab)}};
-  Report["cas"] = Tab.BinCASNr() != 0 ? Json(Tab.GetCASNr()) : Json();
-  Json Items = Json::object();
-  for (const auto& [Key, Value] : R.Items) Items[Key] = Value;
-  Report["items"] = Items;
-  Report["ok"] = R.Ok;
-  if (!R.Ok) {
-    Report["error"] = R.Error;
-    Report["error_line"] = R.ErrorLine;
-    return Report;  // the table may not hold this record's structure
+// The data items as one JSON object holds them: a repeated key keeps the place of its first
+// item and takes the value of its last.
+template <typename TVisit>
+void ForEachItem(const Record& R, TVisit&& Visit) {
+  const auto& Items = R.Items;
+  if (Items.empty()) return;
+  std::unordered_map<std::string_view, std::size_t> Last;
+  for (std::size_t I = 0; I < Items.size(); ++I) Last[Items[I].first] = I;
+  for (std::size_t I = 0; I < Items.size(); ++I) {
+    const auto Found = Last.find(Items[I].first);
+    if (Found == Last.end()) continue;  // an earlier item had this key
+    Visit(Items[I].first, Items[Found->second].second);
+    Last.erase(Found);
   }
-  // items() refers into the analysis, which must outlive the loop.
-  const nlohmann::json Analysis = StructureReportJson(Tab, WithAtoms);
-  for (const auto& [Key, Value] : Analysis.items()) Report[Key] = Value;
-  return Report;
 }
 
-// Fields printed on the record's own line; every other field gets a line of its own.
-const char* const MainFields[] = {"file", "record", "line", "name",  "atoms",     "bonds",
-                                  "cas",  "items",  "ok",   "error", "error_line"};
-
-// The structure analysis has a text form of its own.
-const char* const AnalysisFields[] = {"formula", "weight",           "hydrogens", "rings",
-                                      "groups",  "groups_described", "atom_table"};
-
-std::string Plain(const Json& Value) {
-  return Value.is_string() ? Value.get<std::string>()
-                           : Value.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+// Everything info reports about one record, as one line of JSON. Analyses of the structure
+// itself (formula, weight, rings, groups) join the report in WriteStructureReportFields, in
+// that one place, so that both the text and the JSON output carry them.
+void WriteRecordJson(std::string& Out, const std::string& File, const Record& R, const TCTab& Tab,
+                     bool WithAtoms) {
+  JsonWriter W(Out);
+  W.BeginObject()
+      .Key("file")
+      .String(File)
+      .Key("record")
+      .Int(R.Number)
+      .Key("line")
+      .Int(R.FirstLine)
+      .Key("name")
+      .String(Tab.StrucName())
+      .Key("atoms")
+      .Int(Tab.NAtoms())
+      .Key("bonds")
+      .Int(BondCount(Tab))
+      .Key("cas");
+  if (Tab.BinCASNr() != 0) {
+    W.String(Tab.GetCASNr());
+  } else {
+    W.Null();
+  }
+  W.Key("items").BeginObject();
+  ForEachItem(R,
+              [&](const std::string& Key, const std::string& Value) { W.Key(Key).String(Value); });
+  W.EndObject().Key("ok").Bool(R.Ok);
+  if (!R.Ok) {
+    // The table may not hold this record's structure.
+    W.Key("error").String(R.Error).Key("error_line").Int(R.ErrorLine);
+  } else {
+    WriteStructureReportFields(W, AnalyseStructure(Tab, WithAtoms), WithAtoms);
+  }
+  W.EndObject();
+  Out += '\n';
 }
 
-void PrintText(std::ostream& Out, const Json& Report, const TCTab& Tab, bool WithAtoms) {
-  Out << Plain(Report["file"]) << " record " << Plain(Report["record"]) << " (line "
-      << Plain(Report["line"]) << "): \"" << Plain(Report["name"]) << "\", "
-      << Plain(Report["atoms"]) << " atoms, " << Plain(Report["bonds"]) << " bonds";
-  if (!Report["cas"].is_null()) Out << ", CAS " << Plain(Report["cas"]);
-  if (Report["ok"].get<bool>()) {
+void PrintText(std::ostream& Out, const std::string& File, const Record& R, const TCTab& Tab,
+               bool WithAtoms) {
+  Out << File << " record " << R.Number << " (line " << R.FirstLine << "): \"" << Tab.StrucName()
+      << "\", " << Tab.NAtoms() << " atoms, " << BondCount(Tab) << " bonds";
+  if (Tab.BinCASNr() != 0) Out << ", CAS " << Tab.GetCASNr();
+  if (R.Ok) {
     Out << ", ok\n";
   } else {
-    Out << ", failed at line " << Plain(Report["error_line"]) << ": " << Plain(Report["error"])
-        << '\n';
+    Out << ", failed at line " << R.ErrorLine << ": " << R.Error << '\n';
   }
-  for (const auto& [Key, Value] : Report["items"].items()) {
-    Out << "  > " << Key << ": " << Plain(Value) << '\n';
-  }
-  for (const auto& [Key, Value] : Report.items()) {
-    bool Known = false;
-    for (const char* F : MainFields) Known = Known || Key == F;
-    for (const char* F : AnalysisFields) Known = Known || Key == F;
-    if (!Known) Out << "  " << Key << ": " << Plain(Value) << '\n';
-  }
-  if (Report["ok"].get<bool>()) PrintStructureReport(Out, Tab, WithAtoms);
+  ForEachItem(R, [&](const std::string& Key, const std::string& Value) {
+    Out << "  > " << Key << ": " << Value << '\n';
+  });
+  if (R.Ok) PrintStructureReport(Out, Tab, WithAtoms);
 }
 
 struct InfoOptions {
@@ -94,13 +106,15 @@ struct InfoRecord {
   Record R;
 };
 
-std::string RecordText(const std::string& File, InfoRecord& I, const InfoOptions& Options) {
-  const Json Report = RecordReport(File, I.R, I.Tab, Options.Atoms);
-  if (Options.Json)
-    return Report.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + '\n';
+void RecordText(std::string& Text, const std::string& File, const InfoRecord& I,
+                const InfoOptions& Options) {
+  if (Options.Json) {
+    WriteRecordJson(Text, File, I.R, I.Tab, Options.Atoms);
+    return;
+  }
   std::ostringstream Out;
-  PrintText(Out, Report, I.Tab, Options.Atoms);
-  return Out.str();
+  PrintText(Out, File, I.R, I.Tab, Options.Atoms);
+  Text = Out.str();
 }
 
 int RunInfo(const InfoOptions& Options) {
@@ -114,7 +128,7 @@ int RunInfo(const InfoOptions& Options) {
       RecordReader Reader(File, Forced);
       RunOrdered<InfoRecord, std::string>(
           Options.Jobs, [&](InfoRecord& I) { return Reader.Next(I.Tab, I.R); },
-          [&](InfoRecord& I, std::string& Text) { Text = RecordText(File, I, Options); },
+          [&](InfoRecord& I, std::string& Text) { RecordText(Text, File, I, Options); },
           [&](const InfoRecord& I, const std::string& Text) {
             AllOk = AllOk && I.R.Ok;
             std::cout << Text;

@@ -2,7 +2,9 @@
 
 #include "structure_report.h"
 
+#include <algorithm>
 #include <iomanip>
+#include <string_view>
 
 #include "cdata/elements.h"
 #include "cform/formularec.h"
@@ -55,6 +57,29 @@ AtomReport ReportAtom(const TCTab& Tab, int AtIx) {
   return A;
 }
 
+// Selector ordinals in the byte order of a text of each, the order the keys of a JSON object
+// are listed in.
+template <typename TText>
+std::array<int, FrgTypeCount> SelectorsOrderedBy(TText Text) {
+  std::array<int, FrgTypeCount> Order{};
+  for (int G = 0; G < FrgTypeCount; ++G) Order[static_cast<std::size_t>(G)] = G;
+  std::sort(Order.begin(), Order.end(),
+            [&](int A, int B) { return std::string_view(Text(A)) < std::string_view(Text(B)); });
+  return Order;
+}
+
+const std::array<int, FrgTypeCount>& GroupsByName() {
+  static const std::array<int, FrgTypeCount> Order =
+      SelectorsOrderedBy([](int G) { return FrgTypeName(static_cast<FrgType>(G)); });
+  return Order;
+}
+
+const std::array<int, FrgTypeCount>& GroupsByDescription() {
+  static const std::array<int, FrgTypeCount> Order =
+      SelectorsOrderedBy([](int G) { return GroupCodes[static_cast<std::size_t>(G)].Description; });
+  return Order;
+}
+
 }  // namespace
 
 std::string AttribText(std::uint8_t Attrib) {
@@ -82,7 +107,7 @@ StructureReport AnalyseStructure(const TCTab& Tab, bool WithAtoms) {
       if (Copy.GetAttrib(I) & B.Bit) ++(R.Attributes.*B.Count);
     }
   }
-  for (int G = 0; G < FrgTypeCount; ++G) R.Groups[G] = Copy.FragmentCount(static_cast<FrgType>(G));
+  R.Groups = FragmentCounts(Copy);
   if (WithAtoms) {
     R.Atoms.reserve(Copy.NAtoms());
     for (int I = 1; I <= Copy.NAtoms(); ++I) R.Atoms.push_back(ReportAtom(Copy, I));
@@ -118,37 +143,61 @@ void PrintStructureReport(std::ostream& Out, const TCTab& Tab, bool WithAtoms) {
   }
 }
 
-nlohmann::json StructureReportJson(const TCTab& Tab, bool WithAtoms) {
-  const StructureReport R = AnalyseStructure(Tab, WithAtoms);
-  nlohmann::json Json;
-  Json["formula"] = R.FormulaFits ? nlohmann::json(R.Formula) : nlohmann::json(nullptr);
-  Json["weight"] = R.Weight;
-  Json["hydrogens"] = R.Hydrogens;
-  Json["rings"] = R.Rings;
-  nlohmann::json Groups = nlohmann::json::object();
-  // The same counts keyed by what they count, beside the codes (orvchem groups lists both).
-  nlohmann::json Named = nlohmann::json::object();
-  for (int G = 0; G < FrgTypeCount; ++G) {
-    if (R.Groups[G] == 0) continue;
-    Groups[FrgTypeName(static_cast<FrgType>(G))] = R.Groups[G];
-    Named[GroupCodes[static_cast<std::size_t>(G)].Description] = R.Groups[G];
-  }
-  Json["groups"] = Groups;
-  Json["groups_described"] = Named;
+void WriteStructureReportFields(JsonWriter& W, const StructureReport& R, bool WithAtoms) {
   if (WithAtoms) {
-    nlohmann::json Atoms = nlohmann::json::array();
+    W.Key("atom_table").BeginArray();
     for (const AtomReport& A : R.Atoms) {
-      Atoms.push_back({{"index", A.Index},
-                       {"element", A.Element},
-                       {"attributes", A.Attrib},
-                       {"attribute_text", AttribText(A.Attrib)},
-                       {"hydrogens", A.Hydrogens},
-                       {"code", A.Code},
-                       {"fragment", A.Fragment}});
+      W.BeginObject()
+          .Key("attribute_text")
+          .String(AttribText(A.Attrib))
+          .Key("attributes")
+          .Int(A.Attrib)
+          .Key("code")
+          .Int(A.Code)
+          .Key("element")
+          .String(A.Element)
+          .Key("fragment")
+          .String(A.Fragment)
+          .Key("hydrogens")
+          .Int(A.Hydrogens)
+          .Key("index")
+          .Int(A.Index)
+          .EndObject();
     }
-    Json["atom_table"] = Atoms;
+    W.EndArray();
   }
-  return Json;
+  W.Key("formula");
+  if (R.FormulaFits) {
+    W.String(R.Formula);
+  } else {
+    W.Null();
+  }
+  W.Key("groups").BeginObject();
+  for (const int G : GroupsByName()) {
+    if (R.Groups[G] != 0) W.Key(FrgTypeName(static_cast<FrgType>(G))).Int(R.Groups[G]);
+  }
+  // The same counts keyed by what they count, beside the codes (orvchem groups lists both).
+  W.EndObject().Key("groups_described").BeginObject();
+  for (const int G : GroupsByDescription()) {
+    if (R.Groups[G] != 0)
+      W.Key(GroupCodes[static_cast<std::size_t>(G)].Description).Int(R.Groups[G]);
+  }
+  W.EndObject()
+      .Key("hydrogens")
+      .Int(R.Hydrogens)
+      .Key("rings")
+      .Int(R.Rings)
+      .Key("weight")
+      .Double(R.Weight);
+}
+
+nlohmann::json StructureReportJson(const TCTab& Tab, bool WithAtoms) {
+  std::string Text;
+  JsonWriter W(Text);
+  W.BeginObject();
+  WriteStructureReportFields(W, AnalyseStructure(Tab, WithAtoms), WithAtoms);
+  W.EndObject();
+  return nlohmann::json::parse(Text);
 }
 
 }  // namespace orvchem::cli

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cstruct/ctab.h"
+#include "json_writer.h"
 
 namespace orvchem::cli {
 
@@ -56,10 +57,14 @@ std::string AttribText(std::uint8_t Attrib);
 // Text lines of one structure; WithAtoms adds a table of the atoms.
 void PrintStructureReport(std::ostream& Out, const TCTab& Tab, bool WithAtoms);
 
-// {"formula", "weight", "hydrogens", "rings", "groups": {name: count, ...}} with the
-// non-zero group counts only; "formula" is null when it does not fit. WithAtoms adds
-// "atom_table": [{"index", "element", "attributes", "attribute_text", "hydrogens", "code",
-// "fragment"}, ...].
+// The report's fields, written into the open object of W with the keys in byte order (the
+// order a parsed JSON object lists them in): "atom_table" when WithAtoms, "formula" (null
+// when it does not fit), "groups" {name: count} and "groups_described" {description: count}
+// with the non-zero counts only, "hydrogens", "rings", "weight". An atom_table entry has
+// "attribute_text", "attributes", "code", "element", "fragment", "hydrogens", "index".
+void WriteStructureReportFields(JsonWriter& W, const StructureReport& R, bool WithAtoms);
+
+// The same fields as one JSON object.
 nlohmann::json StructureReportJson(const TCTab& Tab, bool WithAtoms);
 
 }  // namespace orvchem::cli
