@@ -80,6 +80,13 @@ constexpr std::uint8_t Unreached = MaxAtoms + 1;
 class BondGraph {
  public:
   BondGraph(const OneBased<CTElem, MaxAtoms>& Atoms, int NAtoms) {
+    // Only the places of the table's atoms are read: they alone are cleared.
+    const int Used = NAtoms + 1;
+    std::fill_n(Adj.begin(), Used, 0);
+    std::fill_n(Bridges.begin(), Used, 0);
+    std::fill_n(Order.begin(), Used, 0);
+    std::fill_n(FSystem.begin(), Used, 0);
+    std::fill_n(FLone.begin(), Used, false);
     for (int C = 1; C <= NAtoms; ++C) {
       AtomMask Own = 0;
       ForEachPartner(Atoms[C], C, NAtoms, [&](int B) {
@@ -202,15 +209,15 @@ class BondGraph {
     }
   }
 
-  std::array<AtomMask, MaxAtoms + 1> Adj{};
+  std::array<AtomMask, MaxAtoms + 1> Adj;
   // The partners each atom lists itself; set for atoms 1..NAtoms only.
   std::array<AtomMask, MaxAtoms + 1> Listed;
   AtomMask Irregular = 0;  // atoms of plain cycles that miss a ring partner in their own list
-  std::array<AtomMask, MaxAtoms + 1> Bridges{};
-  std::array<std::uint8_t, MaxAtoms + 1> Order{};
-  std::array<std::uint8_t, MaxAtoms + 1> Low{};
-  std::array<AtomMask, MaxAtoms + 1> FSystem{};
-  std::array<bool, MaxAtoms + 1> FLone{};
+  std::array<AtomMask, MaxAtoms + 1> Bridges;
+  std::array<std::uint8_t, MaxAtoms + 1> Order;
+  std::array<std::uint8_t, MaxAtoms + 1> Low;
+  std::array<AtomMask, MaxAtoms + 1> FSystem;
+  std::array<bool, MaxAtoms + 1> FLone;
 };
 
 // Atom masks of the rings of a list, for the inclusion test. Left unset beyond Count, so that

@@ -5,6 +5,7 @@
 
 #include "cstruct/substruct.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <charconv>
@@ -109,6 +110,9 @@ void NextArrangement(SSSArrangement& Arrangement, int Places, int Count) {
 // on it, its structure atom; each query atom stands on the path at most once, so this is
 // the pair that a look-up by depth would find.
 class TSubStrucSearch {
+  using AtomMask = std::uint64_t;
+  static AtomMask Bit(int A) { return AtomMask{1} << A; }
+
  public:
   TSubStrucSearch(const TCTab& Structure, const TCTab& Query, AtFlagType& MatchedAtoms,
                   bool CompareBonds, TSSSTrace* Trace)
@@ -128,13 +132,25 @@ class TSubStrucSearch {
   }
 
   // Tries the anchor pairs in turn; true at the first that matches the whole query.
+  //
+  // Without a trace, an anchor pair that cannot match is passed over unless it is the last
+  // one: every anchor pair resets the marks, so only the last pair tried decides them. When
+  // every match closes a ring onto the anchor, a structure atom on no cycle cannot match it.
   bool Run() {
     int Anchor = 0;
     for (int I = 1; I <= Q.FNumValidAtoms && Anchor == 0; ++I) {
       if (Q.FAtomEntries[I].AtNum != 6) Anchor = I;
     }
+    const int QueryAnchor = Anchor == 0 ? 1 : Anchor;
+    int Last = 0;  // the last anchor pair
+    for (int J = 1; J <= S.FNumValidAtoms; ++J)
+      if (Anchor == 0 || S.FAtomEntries[J].AtNum == Q.FAtomEntries[Anchor].AtNum) Last = J;
+    AtomMask OnNoCycle = 0;
+    if (Trace == nullptr && Q.IsAtom(QueryAnchor) && MatchesCloseOnto(QueryAnchor))
+      OnNoCycle = ~CycleCore();
     bool Found = false;
     for (int J = 1; J <= S.FNumValidAtoms && !Found; ++J) {
+      if (J != Last && (OnNoCycle & Bit(J)) != 0) continue;
       if (Anchor == 0) {
         Found = MatchAtomPair(0, 0, J, 1);
       } else if (S.FAtomEntries[J].AtNum == Q.FAtomEntries[Anchor].AtNum) {
@@ -144,10 +160,59 @@ class TSubStrucSearch {
     return Found;
   }
 
- private:
-  using AtomMask = std::uint64_t;
-  static AtomMask Bit(int A) { return AtomMask{1} << A; }
+  // Whether every match from the query anchor Root closes a ring onto it. The query atoms a
+  // match pairs follow from the query alone: from each pair on, its query neighbours other
+  // than the one it came from, unless one of them is on the path already, when the pair
+  // closes a ring and ends there. A match pairs all of them, so one pair closing onto Root
+  // is enough: its structure atom is listed by the pair's one and the path between them
+  // runs over distinct, bonded atoms, a cycle through the anchor's structure atom.
+  bool MatchesCloseOnto(int Root) const {
+    int Budget = 256;  // pairs looked at; a query with more is not judged
+    return ClosesOnto(Root, Root, 0, 0, Budget);
+  }
 
+  bool ClosesOnto(int Root, int QueryAtom, int From, AtomMask Path, int& Budget) const {
+    if (--Budget < 0) return false;
+    const AtomMask Closing = QueryPartners[QueryAtom] & Path & ~Bit(From);
+    if (Closing != 0) return (Closing & Bit(Root)) != 0;
+    for (std::uint8_t M : Q.FAtomEntries[QueryAtom].ConnTo) {
+      if (M == 0 || M == From) continue;
+      // A partner the query does not hold, or one on the path, never pairs: no match.
+      if (!Q.IsAtom(M) || (Path & Bit(M)) != 0 || M == QueryAtom) return false;
+      if (ClosesOnto(Root, M, QueryAtom, Path | Bit(QueryAtom), Budget)) return true;
+    }
+    return false;
+  }
+
+  // The structure atoms that may lie on a cycle of its bonds (each listed partner taken as a
+  // bond both ways): what is left when atoms with at most one partner are taken away, again
+  // and again.
+  AtomMask CycleCore() const {
+    std::array<AtomMask, MaxAtoms + 1> Adj;
+    const int N = S.FNumValidAtoms;
+    std::fill_n(Adj.begin(), N + 1, 0);
+    for (int C = 1; C <= N; ++C) {
+      for (std::uint8_t B : S.FAtomEntries[C].ConnTo) {
+        if (!S.IsAtom(B) || B == C) continue;
+        Adj[C] |= Bit(B);
+        Adj[B] |= Bit(C);
+      }
+    }
+    AtomMask Left = (N >= 63 ? ~AtomMask{0} : (Bit(N + 1) - 1)) & ~AtomMask{1};
+    std::array<std::uint8_t, 2 * MaxAtoms> Stack;  // every atom, and one more per atom taken
+    int Top = 0;
+    for (int C = 1; C <= N; ++C) Stack[Top++] = static_cast<std::uint8_t>(C);
+    while (Top > 0) {
+      const int C = Stack[--Top];
+      const AtomMask Partners = Adj[C] & Left;
+      if ((Left & Bit(C)) == 0 || (Partners & (Partners - 1)) != 0) continue;
+      Left &= ~Bit(C);
+      if (Partners != 0) Stack[Top++] = static_cast<std::uint8_t>(std::countr_zero(Partners));
+    }
+    return Left;
+  }
+
+ private:
   // A step's neighbour list, from place 1: every connection place of an atom can be listed.
   using NeighbourList = std::array<std::uint8_t, MaxConns + 1>;
 
