@@ -48,10 +48,12 @@ void NoteBondStereo(TCTab& Tab, int First, int Second, int Typ, int Code) {
 void CompleteBondStereo(TCTab& Tab) {
   const int N = Tab.NAtoms();
   for (int I = 1; I <= N; ++I) {
+    // Read in place, as GetBondStereo would: a place without a partner has no stereo.
+    const CTElem& AE = TCTabFileAccess::Atom(Tab, I);
     for (int K = 1; K <= MaxConns; ++K) {
-      bool StartsHere = false;
-      const TBondStereo Kind = Tab.GetBondStereo(I, K, &StartsHere);
-      if (StartsHere) Tab.SetBondStereo(I, Tab.GetConnTo(I, K), Kind);
+      if (AE.ConnTo[K] == 0 || (AE.StereoConn[K] & StereoStartBit) == 0) continue;
+      const auto Kind = static_cast<TBondStereo>(AE.StereoConn[K] & ~StereoStartBit);
+      Tab.SetBondStereo(I, AE.ConnTo[K], Kind);
     }
   }
 }

@@ -18,6 +18,27 @@ bool IsBlank(char C) {
   return C == ' ' || C == '\t';
 }
 
+// std::from_chars of a whole token into an int32 (false where it stops early or fails),
+// with the short numbers of structure files read without the library call.
+bool WholeInteger(std::string_view Tok, std::int32_t& Value) {
+  const bool Negative = !Tok.empty() && Tok[0] == '-';
+  const std::string_view Digits = Tok.substr(Negative ? 1 : 0);
+  if (Digits.empty() || Digits.size() > 9) {
+    const auto [Ptr, Ec] = std::from_chars(Tok.data(), Tok.data() + Tok.size(), Value);
+    return Ec == std::errc() && Ptr == Tok.data() + Tok.size();
+  }
+  std::int32_t Read = 0;
+  for (const char C : Digits) {
+    if (C < '0' || C > '9') {
+      const auto [Ptr, Ec] = std::from_chars(Tok.data(), Tok.data() + Tok.size(), Value);
+      return Ec == std::errc() && Ptr == Tok.data() + Tok.size();
+    }
+    Read = Read * 10 + (C - '0');
+  }
+  Value = Negative ? -Read : Read;
+  return true;
+}
+
 }  // namespace
 
 std::string_view TokenCursor::Token() {
@@ -45,8 +66,7 @@ std::int32_t TokenCursor::Integer() {
   if (Tok.empty()) return 0;
   if (Tok.size() > 1 && Tok[0] == '+' && Tok[1] != '-') Tok.remove_prefix(1);
   std::int32_t Value = 0;
-  const auto [Ptr, Ec] = std::from_chars(Tok.data(), Tok.data() + Tok.size(), Value);
-  if (Ec != std::errc() || Ptr != Tok.data() + Tok.size()) BadNumber();
+  if (!WholeInteger(Tok, Value)) BadNumber();
   return Value;
 }
 
@@ -73,9 +93,9 @@ std::int32_t TokenCursor::IntegerInLine() {
   std::size_t End = 0;
   while (End < FRest.size() && !IsBlank(FRest[End])) ++End;
   std::int32_t Value = 0;
-  const auto [Ptr, Ec] = std::from_chars(FRest.data(), FRest.data() + End, Value);
+  const bool Read = WholeInteger(FRest.substr(0, End), Value);
   FRest.remove_prefix(End);
-  return Ec == std::errc() && Ptr == FRest.data() ? Value : 0;
+  return Read ? Value : 0;
 }
 
 std::string_view TokenCursor::Chars(std::size_t Count) {

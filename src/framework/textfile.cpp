@@ -25,6 +25,17 @@ bool IsTokenSeparator(char C) {
   return C == ' ' || C == '\t' || IsLineEndChar(C);
 }
 
+// The first line end ('\n' or '\r') in B[From, Len), or Len when there is none; two
+// library scans instead of a test per byte.
+std::size_t FindLineEnd(const char* B, std::size_t From, std::size_t Len) {
+  if (From >= Len) return Len;
+  const void* NL = std::memchr(B + From, '\n', Len - From);
+  const std::size_t End =
+      NL != nullptr ? static_cast<std::size_t>(static_cast<const char*>(NL) - B) : Len;
+  const void* CR = std::memchr(B + From, '\r', End - From);
+  return CR != nullptr ? static_cast<std::size_t>(static_cast<const char*>(CR) - B) : End;
+}
+
 // The runtime's floating form: sign or blank, one digit, point, Places digits, "E",
 // sign and four exponent digits.
 std::string FloatingForm(double Value, int Places) {
@@ -230,8 +241,7 @@ std::string_view TextFile::ReadLineView() {
   std::size_t Start = FPos;
   std::size_t Scan = FPos;
   for (;;) {
-    const char* B = FBuf.data();
-    while (Scan < FLen && !IsLineEndChar(B[Scan])) ++Scan;
+    Scan = FindLineEnd(FBuf.data(), Scan, FLen);
     if (Scan < FLen) break;
     const std::size_t Seen = Scan - Start;
     if (!FillKeeping(Start)) {

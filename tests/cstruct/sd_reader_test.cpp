@@ -136,6 +136,39 @@ TEST_F(SDReaderTest, NonNumericTokensRaiseTheNumericFormatError) {
   }
 }
 
+// Integer tokens read as whole tokens in the number conversion of the C++ library: the mass
+// difference (a bad one ends the read) and, within the line, the valence field (a bad one
+// reads as none), at the edges of the short numbers read without the library call.
+TEST_F(SDReaderTest, IntegerTokensReadWhole) {
+  struct Case {
+    const char* MassDiff;
+    int Weight;  // the carbon's 12 plus the difference, kept to 8 bits; -1: the read fails
+  };
+  const Case Cases[] = {
+      {"-3", 9},          {"+2", 14},         {"007", 19},        {"-0", 12},  {"999999999", 11},
+      {"-999999999", 13}, {"1000000000", 12}, {"2147483648", -1}, {"1e3", -1}, {"--1", -1},
+      {"+-1", -1},        {"-", -1},          {"1-", -1},         {"0x1", -1}};
+  for (const Case& C : Cases) {
+    TextFile F =
+        TextFile::FromString(std::string("x\n\n\n  1  0\n 0 0 0 C ") + C.MassDiff + " 0\n$$$$\n");
+    try {
+      ASSERT_TRUE(Read(F)) << C.MassDiff;
+      EXPECT_EQ(Tab.GetAtWeight(1), C.Weight) << C.MassDiff;
+    } catch (const EInOutError& E) {
+      EXPECT_EQ(C.Weight, -1) << C.MassDiff;
+      EXPECT_EQ(E.ErrorCode, ioInvalidNumericFormat);
+    }
+  }
+  const std::pair<const char*, int> Valences[] = {
+      {"15", 15}, {"0012", 12}, {"-0", 0}, {"+5", 0}, {"x", 0}, {"99999999999", 0}, {"7b", 0}};
+  for (const auto& [Field, Valence] : Valences) {
+    TextFile F = TextFile::FromString(std::string("x\n\n\n  1  0\n 0 0 0 N 0 0 0 0 0 ") + Field +
+                                      "\n$$$$\n");
+    ASSERT_TRUE(Read(F)) << Field;
+    EXPECT_EQ(Tab.GetValence(1), Valence) << Field;
+  }
+}
+
 TEST_F(SDReaderTest, EndOfFileInsideTheBondBlock) {
   TextFile F = TextFile::FromString("x\n\n\n  3  2\n" + Atom(0, 0, 0, "C") + Atom(4, 0, 0, "C") +
                                     Atom(8, 0, 0, "C") + Bond(1, 2, 1));

@@ -41,6 +41,22 @@ TEST(JsonWriter, StringsAsNlohmannDumpsThem) {
   }
 }
 
+// Text is checked eight bytes at a time: every byte at the edges of what must be escaped or
+// checked, at every place of a text longer than two words.
+TEST(JsonWriter, EveryByteAtEveryPlace) {
+  const unsigned char Bytes[] = {0x00, 0x01, 0x1f, 0x20, 0x21, '"',  0x23, 0x5b,
+                                 '\\', 0x5d, 0x7e, 0x7f, 0x80, 0xc3, 0xfe, 0xff};
+  for (const unsigned char B : Bytes) {
+    for (std::size_t Place = 0; Place < 17; ++Place) {
+      std::string Text = "abcdefghijklmnopq";
+      Text[Place] = static_cast<char>(B);
+      std::string Out;
+      JsonWriter(Out).String(Text);
+      ASSERT_EQ(Out, Dumped(Text)) << "byte " << int{B} << " at " << Place;
+    }
+  }
+}
+
 TEST(JsonWriter, NumbersAsNlohmannDumpsThem) {
   const double Doubles[] = {0.0,
                             -0.0,

@@ -79,7 +79,8 @@ int RunConvert(const ConvertOptions& Options) {
             AllOk = false;
           }
           ++Written;
-        });
+        },
+        RecordBatch);
     AllOk = Reader->ReportInputError() && AllOk;
     if (*Layout == OutLayout::Mol && Written > 1 && !Output.Write("$$$$\n")) return kExitFailed;
   } catch (const EInOutError& E) {

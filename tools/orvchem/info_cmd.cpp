@@ -132,7 +132,8 @@ int RunInfo(const InfoOptions& Options) {
           [&](const InfoRecord& I, const std::string& Text) {
             AllOk = AllOk && I.R.Ok;
             std::cout << Text;
-          });
+          },
+          RecordBatch);
       AllOk = Reader.ReportInputError() && AllOk;
     } catch (const EInOutError& E) {
       FailIO(File, E.ErrorCode);

@@ -110,7 +110,8 @@ class Screen {
           } else {
             Tally(File, I, Result);
           }
-        });
+        },
+        RecordBatch);
     return Reader.ReportInputError() && AllOk;
   }
 

@@ -103,8 +103,9 @@ StructureReport AnalyseStructure(const TCTab& Tab, bool WithAtoms) {
   R.Weight = Copy.CalcLabelledMolWeight();
   R.Hydrogens = Copy.CalcMissingH();
   for (int I = 1; I <= Copy.NAtoms(); ++I) {
+    const std::uint8_t Attrib = Copy.GetAttrib(I);
     for (const AttribBit& B : kAttribBits) {
-      if (Copy.GetAttrib(I) & B.Bit) ++(R.Attributes.*B.Count);
+      if (Attrib & B.Bit) ++(R.Attributes.*B.Count);
     }
   }
   R.Groups = FragmentCounts(Copy);
