@@ -22,7 +22,7 @@ struct TLabelPiece {
 };
 
 // A label as pieces (isotope, symbol, hydrogens, their count, charge) and the box round
-// them, relative to the atom; Count 0 = no label. The unpaired electrons of a radical are
+// them, relative to the atom; Count 0 = no label. The electrons of a radical are
 // dots (one for a doublet, two for a singlet or triplet) beside the label, or beside an
 // unlabelled atom away from its bonds: their centres relative to the atom, and their size.
 struct TAtomLabel {

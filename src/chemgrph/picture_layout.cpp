@@ -72,9 +72,9 @@ int CarbonHydrogens(const TCTab& Tab, int AtIx) {
   return Free > 0 ? static_cast<int>(Free) : 0;
 }
 
-// The unpaired electrons of a radical, which take the places of hydrogens as in the
-// table's hydrogen count: one for a doublet, two for a singlet or triplet.
-int UnpairedElectrons(const TCTab& Tab, int AtIx) {
+// The non-bonding electrons of a radical, which take the places of hydrogens as in the
+// table's hydrogen count: one for a doublet, two for a singlet or triplet (a carbene).
+int RadicalElectrons(const TCTab& Tab, int AtIx) {
   const int Radical = Tab.GetRadical(AtIx);
   return Radical == 2 ? 1 : Radical == 1 || Radical == 3 ? 2 : 0;
 }
@@ -119,7 +119,7 @@ double FreestDirection(const std::vector<double>& Bonds) {
 // Places the radical's dots of an atom whose text cell is TextHeight pixels high: beside
 // its label, or for an unlabelled atom a little way out from it, away from its bonds.
 void PlaceRadicalDots(const TCTab& Tab, int AtIx, int TextHeight, TAtomLabel& L) {
-  L.DotCount = std::min(2, UnpairedElectrons(Tab, AtIx));
+  L.DotCount = std::min(2, RadicalElectrons(Tab, AtIx));
   if (L.DotCount == 0) return;
   const int D = std::max(2, static_cast<int>(std::lround(TextHeight * 0.2)));
   L.DotSize = D;
@@ -228,7 +228,7 @@ TAtomLabel LayoutPictureLabel(const TCTab& Tab, int AtIx, TCGDispMode Mode, int 
       // A carbon labelled for its mass, charge or want of bonds shows its hydrogens
       // ("13CH3", "CH2+", "CH4"); the classic label never gives carbon any.
       if (AE.AtNum == 6 && CarbonIsSpecial(Tab, AtIx)) Hydrogens = CarbonHydrogens(Tab, AtIx);
-      Hydrogens = std::max(0, Hydrogens - UnpairedElectrons(Tab, AtIx));
+      Hydrogens = std::max(0, Hydrogens - RadicalElectrons(Tab, AtIx));
     }
     Charge = ChargeText(AE.Charge);
     if (Tab.GetMassNumber(AtIx) != 0) Mass = std::to_string(Tab.GetMassNumber(AtIx));

@@ -156,7 +156,7 @@ class TPictureDrawer {
     }
   }
 
-  // The unpaired electrons of radicals, as dots in the label's colour.
+  // The electrons of radicals, as dots in the label's colour.
   void RadicalDots() {
     FC->Pen()->SetStyle(psClear);
     FC->Brush()->SetStyle(bsSolid);

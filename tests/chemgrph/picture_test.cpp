@@ -371,7 +371,7 @@ M  END
   EXPECT_EQ(Piece(Log, "R1").FontSize, N.FontSize);
 }
 
-// The unpaired electrons of a radical take the places of hydrogens, as in the table's
+// The electrons of a radical take the places of hydrogens, as in the table's
 // hydrogen count, and show as that many dots (two for a singlet or triplet).
 TEST(PictureStyle, RadicalsTakeThePlacesOfHydrogens) {
   struct Case {
