@@ -481,6 +481,24 @@ $$$$
   }
 }
 
+// Where the label's bond leaves to the right, the dot goes before the label, not onto the
+// bond.
+TEST(PictureStyle, RadicalDotsMakeWayForABondOnTheRight) {
+  TChemGraphProbe G(nullptr);
+  PictureStyled(G, 300, 200);
+  G.SetKeepPaintLog(true);
+  G.SetDispMode(dmHeteroOnly);
+  ASSERT_TRUE(BuildCTab(*G.Structure, "O C", "1-2", {{0, 0, 0}, {1, 0.6, 0}}));
+  G.Structure->SetRadical(1, 2);
+  G.SetSuppressPaint(false);
+  const auto Dots = Entries(G.PaintLog(), TCanvasOp::coEllipse);
+  ASSERT_EQ(Dots.size(), 1u);
+  const TCanvasLogEntry& O = Piece(G.PaintLog(), "O");
+  EXPECT_LE(Dots[0].Bounds.Right, O.Bounds.Left + 1);
+  EXPECT_GT(Dots[0].Bounds.Top, O.Bounds.Top);
+  EXPECT_LT(Dots[0].Bounds.Bottom, O.Bounds.Bottom);
+}
+
 // The fitting counts the dots with the label: a lone methyl radical, "CH3" and its dot,
 // stands in the middle of the image.
 TEST(PictureStyle, RadicalDotsAreFittedWithTheLabel) {
