@@ -57,8 +57,7 @@ int TCTab::NrHAtoms(int AtIx) const {
   if (AE.AtNum == kH) return 0;
   // Every formula and weight asks this of every atom: the fields are read in place rather
   // than through the checked accessors.
-  int N = 0;
-  for (const std::uint8_t Partner : AE.ConnTo) N += Partner != 0;
+  const int N = OccupiedPlaces(AE);
   int ExplicitH = 0;
   int BondSum = 0;
   bool Aromatic = false;
