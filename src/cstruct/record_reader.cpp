@@ -309,23 +309,23 @@ bool TRecordReader::IsRecordStart(std::string_view Line) const {
          (FLayout == rlCtabg && Line.find("/CTABG") != std::string_view::npos);
 }
 
-// Gathers the lines of the next record into FText; false when the input holds no more
+// Gathers the lines of the next record into T; false when the input holds no more
 // than blank lines.
-bool TRecordReader::SplitRecord() {
-  FText.clear();
-  FTooLongLine = 0;
-  FTextLine = FLineNo + 1 - (FHasPending ? 1 : 0);
+bool TRecordReader::SplitRecord(TRecordText& T) {
+  T.Text.clear();
+  T.TooLongLine = 0;
+  T.FirstLine = FLineNo + 1 - (FHasPending ? 1 : 0);
   bool OnlyBlank = true;
   bool HasMarker = false;  // free text before the first marker belongs to its record
-  const auto Take = [this, &OnlyBlank, &HasMarker](std::string_view Line) {
+  const auto Take = [this, &T, &OnlyBlank, &HasMarker](std::string_view Line) {
     OnlyBlank = OnlyBlank && IsBlankLine(Line);
     HasMarker = HasMarker || IsRecordStart(Line);
-    if (FText.size() + Line.size() >= MaxRecordBytes) {
-      if (FTooLongLine == 0) FTooLongLine = FLineNo;
+    if (T.Text.size() + Line.size() >= MaxRecordBytes) {
+      if (T.TooLongLine == 0) T.TooLongLine = FLineNo;
       return;
     }
-    FText.append(Line);
-    FText += '\n';
+    T.Text.append(Line);
+    T.Text += '\n';
   };
   if (FHasPending) {
     Take(FPending);
@@ -337,7 +337,7 @@ bool TRecordReader::SplitRecord() {
     ++FLineNo;
     if (Got == LineResult::TooLong) {
       // The record ends at a line no record holds.
-      if (FTooLongLine == 0) FTooLongLine = FLineNo;
+      if (T.TooLongLine == 0) T.TooLongLine = FLineNo;
       OnlyBlank = false;
       break;
     }
@@ -353,23 +353,34 @@ bool TRecordReader::SplitRecord() {
   return !OnlyBlank || FHasPending;
 }
 
-bool TRecordReader::Next(TCTab& Tab, TRecordInfo& R) {
+bool TRecordReader::NextText(TRecordText& T) {
   if (!FStarted && !Start()) return false;
   if (!FInputError.empty()) return false;
-  if (!SplitRecord()) {
+  if (!SplitRecord(T)) {
     if (FRecordNo == 0 && FInputError.empty()) FInputError = "no records";
     return false;
   }
+  T.Number = ++FRecordNo;
+  T.Layout = FLayout;
+  return true;
+}
+
+void TRecordReader::ParseRecord(const TRecordText& T, TCTab& Tab, TRecordInfo& R) {
   R = TRecordInfo{};
-  R.Number = ++FRecordNo;
-  R.FirstLine = FTextLine;
+  R.Number = T.Number;
+  R.FirstLine = T.FirstLine;
   Tab.Clear();
-  if (FTooLongLine != 0) {
+  if (T.TooLongLine != 0) {
     R.Error = "line longer than " + std::to_string(MaxRecordBytes >> 20) + " MiB: record cut";
-    R.ErrorLine = FTooLongLine;
-    return true;
+    R.ErrorLine = T.TooLongLine;
+    return;
   }
-  Parse(Tab, R);
+  Parse(T, Tab, R);
+}
+
+bool TRecordReader::Next(TCTab& Tab, TRecordInfo& R) {
+  if (!NextText(FCurrent)) return false;
+  ParseRecord(FCurrent, Tab, R);
   return true;
 }
 
@@ -395,15 +406,15 @@ void ReadPropertyBlock(TCTab& Tab, TextFile& In, structfile::ReadReport& Report,
 
 }  // namespace
 
-void TRecordReader::Parse(TCTab& Tab, TRecordInfo& R) {
+void TRecordReader::Parse(const TRecordText& T, TCTab& Tab, TRecordInfo& R) {
   // Without its "$$$$" a record cut short ends where the reader can tell, not in a token.
-  std::string_view Text = FText;
+  std::string_view Text = T.Text;
   if (Text.size() >= 5 && Text.substr(Text.size() - 5) == "$$$$\n") Text.remove_suffix(5);
   TextFile In = TextFile::FromString(std::string(Text));
   structfile::ReadReport Report;
-  Report.WantItems = FLayout == rlSDFile;
+  Report.WantItems = T.Layout == rlSDFile;
   try {
-    switch (FLayout) {
+    switch (T.Layout) {
       case rlMolfile:
         R.Ok = structfile::ReadMolRecord(Tab, In, &Report);
         if (Tab.NAtoms() > 0) ReadPropertyBlock(Tab, In, Report, R.Ok);
@@ -422,8 +433,8 @@ void TRecordReader::Parse(TCTab& Tab, TRecordInfo& R) {
     R.Error = IOErrorText(E.ErrorCode);
     // The SD reader takes a bad token's whole line before it stops; the clear-text readers
     // stop on the token's line.
-    const int Back = FLayout == rlSDFile ? 2 : 1;
-    R.ErrorLine = FTextLine + In.LineNo() - Back;
+    const int Back = T.Layout == rlSDFile ? 2 : 1;
+    R.ErrorLine = T.FirstLine + In.LineNo() - Back;
     R.Items = std::move(Report.Items);
     return;
   }
@@ -432,9 +443,9 @@ void TRecordReader::Parse(TCTab& Tab, TRecordInfo& R) {
     R.Loaded = true;
     return;
   }
-  if (FLayout == rlContab || FLayout == rlCtabg) {
-    R.ErrorLine = FTextLine;
-    const char* Marker = FLayout == rlCtabg ? "CTABG" : "CONTAB";
+  if (T.Layout == rlContab || T.Layout == rlCtabg) {
+    R.ErrorLine = T.FirstLine;
+    const char* Marker = T.Layout == rlCtabg ? "CTABG" : "CONTAB";
     if (Tab.NAtoms() == MaxAtoms) {
       R.Loaded = true;
       R.Error = "more than 63 atoms: the first 63 were kept";
@@ -446,22 +457,22 @@ void TRecordReader::Parse(TCTab& Tab, TRecordInfo& R) {
     return;
   }
   R.Error = Report.Error;
-  R.ErrorLine = FTextLine + std::max(Report.Line, 1) - 1;
+  R.ErrorLine = T.FirstLine + std::max(Report.Line, 1) - 1;
   // Only a record whose atoms and bonds all came is a structure; a bond type read as a
   // single bond leaves one.
   R.Loaded = Report.Complete && Tab.NAtoms() > 0;
-  if (Tab.NAtoms() == 0 && Report.Line == 4) ExplainRefusedCounts(R);
+  if (Tab.NAtoms() == 0 && Report.Line == 4) ExplainRefusedCounts(T, R);
 }
 
 // A record with more atoms than the table holds: say when its explicit hydrogens are what
 // makes it too big.
-void TRecordReader::ExplainRefusedCounts(TRecordInfo& R) const {
-  const std::string_view Counts = LineOf(FText, 3);
+void TRecordReader::ExplainRefusedCounts(const TRecordText& T, TRecordInfo& R) {
+  const std::string_view Counts = LineOf(T.Text, 3);
   const int Atoms = structfile::IntField(structfile::Columns(Counts, 1, 3));
   if (Atoms <= MaxAtoms) return;
   int Hydrogens = 0;
   for (int I = 0; I < Atoms; ++I) {
-    const std::string_view Line = LineOf(FText, 4 + I);
+    const std::string_view Line = LineOf(T.Text, 4 + I);
     if (Line.size() < 34) break;
     // The symbol: the first token behind the three coordinates.
     std::size_t Pos = 0;

@@ -47,6 +47,17 @@ struct TRecordInfo {
   std::vector<std::pair<std::string, std::string>> Items;
 };
 
+// One record's text as the reader split it off the input, before it is read into a table
+// (TRecordReader::ParseRecord), so that the reading of the input and the parsing of its
+// records can run on different threads.
+struct TRecordText {
+  std::string Text;     // the record, each line ended by '\n'
+  int Number = 0;       // 1-based
+  int FirstLine = 0;    // line of the input where the record starts
+  int TooLongLine = 0;  // the line that outgrew MaxRecordBytes, 0 if none
+  TRecordLayout Layout = rlMolfile;
+};
+
 class TRecordReader {
  public:
   static constexpr std::size_t MaxRecordBytes = 16 * 1024 * 1024;
@@ -75,8 +86,14 @@ class TRecordReader {
   // Bytes taken from the input so far (compressed bytes for gzip input).
   std::int64_t Consumed() const;
 
-  // Reads the next record into Tab (cleared first); false when no record is left.
+  // Reads the next record into Tab (cleared first); false when no record is left. The same
+  // as NextText followed by ParseRecord.
   bool Next(TCTab& Tab, TRecordInfo& R);
+  // The next record's text, not yet read into a table; false when no record is left.
+  bool NextText(TRecordText& T);
+  // Reads a record's text into Tab (cleared first) and R as Next does; touches no reader,
+  // so it may run on any thread.
+  static void ParseRecord(const TRecordText& T, TCTab& Tab, TRecordInfo& R);
 
  private:
   class Source;
@@ -84,10 +101,10 @@ class TRecordReader {
 
   bool Start();
   LineResult ReadLine();
-  bool SplitRecord();
+  bool SplitRecord(TRecordText& T);
   bool IsRecordStart(std::string_view Line) const;
-  void Parse(TCTab& Tab, TRecordInfo& R);
-  void ExplainRefusedCounts(TRecordInfo& R) const;
+  static void Parse(const TRecordText& T, TCTab& Tab, TRecordInfo& R);
+  static void ExplainRefusedCounts(const TRecordText& T, TRecordInfo& R);
 
   std::unique_ptr<Source> FSource;
   std::string FName;
@@ -100,9 +117,7 @@ class TRecordReader {
   std::string FLine;  // the line last read
   int FLineNo = 0;    // lines consumed so far
   int FRecordNo = 0;
-  std::string FText;         // the current record, each line ended by '\n'
-  int FTextLine = 0;         // its first line
-  int FTooLongLine = 0;      // the line that outgrew the limit, 0 if none
+  TRecordText FCurrent;      // the record Next reads
   bool FHasPending = false;  // FPending is the next record's first line
   std::string FPending;
 };

@@ -18,43 +18,24 @@ bool IsBlank(char C) {
   return C == ' ' || C == '\t';
 }
 
-// std::from_chars of a whole token into an int32 (false where it stops early or fails),
-// with the short numbers of structure files read without the library call.
-bool WholeInteger(std::string_view Tok, std::int32_t& Value) {
-  const bool Negative = !Tok.empty() && Tok[0] == '-';
-  const std::string_view Digits = Tok.substr(Negative ? 1 : 0);
-  if (Digits.empty() || Digits.size() > 9) {
-    const auto [Ptr, Ec] = std::from_chars(Tok.data(), Tok.data() + Tok.size(), Value);
-    return Ec == std::errc() && Ptr == Tok.data() + Tok.size();
-  }
-  std::int32_t Read = 0;
-  for (const char C : Digits) {
-    if (C < '0' || C > '9') {
-      const auto [Ptr, Ec] = std::from_chars(Tok.data(), Tok.data() + Tok.size(), Value);
-      return Ec == std::errc() && Ptr == Tok.data() + Tok.size();
-    }
-    Read = Read * 10 + (C - '0');
-  }
-  Value = Negative ? -Read : Read;
-  return true;
-}
-
 }  // namespace
 
 std::string_view TokenCursor::Token() {
   for (;;) {
-    std::size_t Lead = 0;
-    while (Lead < FRest.size() && IsBlank(FRest[Lead])) ++Lead;
-    FRest.remove_prefix(Lead);
-    if (!FRest.empty()) break;
+    // Plain pointers: this runs for every field of every atom and bond line.
+    const char* P = FRest.data();
+    const char* const End = P + FRest.size();
+    while (P < End && IsBlank(*P)) ++P;
+    if (P < End) {
+      const char* const Start = P;
+      while (P < End && !IsBlank(*P)) ++P;
+      FRest = std::string_view(P, static_cast<std::size_t>(End - P));
+      return std::string_view(Start, static_cast<std::size_t>(P - Start));
+    }
+    FRest = {};
     if (FFile.Eof()) return {};
     FRest = FLine = FFile.ReadLineView();
   }
-  std::size_t End = 0;
-  while (End < FRest.size() && !IsBlank(FRest[End])) ++End;
-  const std::string_view Tok = FRest.substr(0, End);
-  FRest.remove_prefix(End);
-  return Tok;
 }
 
 void TokenCursor::BadNumber() const {
@@ -66,7 +47,8 @@ std::int32_t TokenCursor::Integer() {
   if (Tok.empty()) return 0;
   if (Tok.size() > 1 && Tok[0] == '+' && Tok[1] != '-') Tok.remove_prefix(1);
   std::int32_t Value = 0;
-  if (!WholeInteger(Tok, Value)) BadNumber();
+  const auto [Ptr, Ec] = std::from_chars(Tok.data(), Tok.data() + Tok.size(), Value);
+  if (Ec != std::errc() || Ptr != Tok.data() + Tok.size()) BadNumber();
   return Value;
 }
 
@@ -93,9 +75,9 @@ std::int32_t TokenCursor::IntegerInLine() {
   std::size_t End = 0;
   while (End < FRest.size() && !IsBlank(FRest[End])) ++End;
   std::int32_t Value = 0;
-  const bool Read = WholeInteger(FRest.substr(0, End), Value);
+  const auto [Ptr, Ec] = std::from_chars(FRest.data(), FRest.data() + End, Value);
   FRest.remove_prefix(End);
-  return Read ? Value : 0;
+  return Ec == std::errc() && Ptr == FRest.data() ? Value : 0;
 }
 
 std::string_view TokenCursor::Chars(std::size_t Count) {

@@ -236,5 +236,66 @@ TEST(RecordReaderTest, ClearTextRecordsSplitAtTheirMarkers) {
   EXPECT_EQ(R.Records[1].FirstLine, 5);
 }
 
+// What a table holds, as text, to compare two reads of the same record.
+std::string TableText(const TCTab& Tab) {
+  std::string Text = Tab.StrucName() + " cas " + std::to_string(Tab.BinCASNr()) + "\n";
+  for (int I = 1; I <= Tab.NAtoms(); ++I) {
+    Text += std::to_string(Tab.GetAtNum(I)) + " " + std::to_string(Tab.GetAtWeight(I)) + " " +
+            std::to_string(Tab.GetCharge(I)) + " " + std::to_string(Tab.GetMassNumber(I)) + " " +
+            std::to_string(Tab.GetRadical(I));
+    for (int D = 1; D <= 3; ++D) Text += " " + std::to_string(Tab.GetCoords(I, D));
+    for (int K = 1; K <= MaxConns; ++K) {
+      Text += " " + std::to_string(Tab.GetConnTo(I, K)) + ":" +
+              std::to_string(Tab.GetTypConn(I, K)) + ":" + std::to_string(Tab.GetBondStereo(I, K));
+    }
+    Text += "\n";
+  }
+  return Text;
+}
+
+// Splitting the records off first and reading them into tables later, in any order, gives
+// what Next gives: every field of each record and every value of its table.
+TEST(RecordReaderTest, TextsParsedLaterReadAsNext) {
+  std::string Overlong = "long\n\n\n" + test::Counts(1, 0);
+  Overlong.append(TRecordReader::MaxRecordBytes + 10, '0');
+  Overlong += "\n$$$$\n" + Ethanol("after") + "$$$$\n";
+  const std::string One = "/CONTAB 3 1\n x\n1 6 12 0 0 0 0 0 0\n";
+  std::string WithProperties = Ethanol("props");
+  WithProperties.insert(WithProperties.find("M  END"), "M  ISO  1   1  13\nM  RAD  1   2   2\n");
+  const std::string Inputs[] = {ThreeRecords() + "x\n\n\n999 1\n$$$$\n" + Ethanol("cut"), Overlong,
+                                "free text\n" + One + One, WithProperties};
+  for (const std::string& Input : Inputs) {
+    TempFile F("texts.txt");
+    F.Write(Input);
+    TRecordReader ByNext, ByText;
+    ASSERT_TRUE(ByNext.Open(F.Path()));
+    ASSERT_TRUE(ByText.Open(F.Path()));
+    std::vector<std::pair<TRecordInfo, std::string>> Expected;
+    TCTab Tab(nullptr);
+    TRecordInfo R;
+    while (ByNext.Next(Tab, R)) Expected.emplace_back(R, TableText(Tab));
+    std::vector<TRecordText> Texts;
+    for (TRecordText T; ByText.NextText(T);) Texts.push_back(T);
+    EXPECT_EQ(ByText.InputError(), ByNext.InputError());
+    ASSERT_EQ(Texts.size(), Expected.size());
+    for (std::size_t I = Texts.size(); I-- > 0;) {
+      TRecordReader::ParseRecord(Texts[I], Tab, R);
+      const TRecordInfo& E = Expected[I].first;
+      EXPECT_EQ(R.Number, E.Number);
+      EXPECT_EQ(R.FirstLine, E.FirstLine);
+      EXPECT_EQ(R.Ok, E.Ok);
+      EXPECT_EQ(R.Loaded, E.Loaded);
+      EXPECT_EQ(R.Error, E.Error);
+      EXPECT_EQ(R.ErrorLine, E.ErrorLine);
+      EXPECT_EQ(R.Items, E.Items);
+      for (std::size_t P = 1; P <= R.Props.size(); ++P) {
+        EXPECT_EQ(R.Props[P].ID.View(), E.Props[P].ID.View());
+        EXPECT_EQ(R.Props[P].Par, E.Props[P].Par);
+      }
+      EXPECT_EQ(TableText(Tab), Expected[I].second) << "record " << R.Number;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orvchem

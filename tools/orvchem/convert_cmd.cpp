@@ -21,7 +21,10 @@ struct ConvertOptions {
 };
 
 // A record in flight between the reading and the writing, and its text in the new layout.
+// A record in flight: its text split off the input by the reading thread, read into the
+// table by a worker.
 struct ConvertItem {
+  TRecordText Text;
   TCTab Tab{nullptr};
   Record R;
 };
@@ -58,8 +61,9 @@ int RunConvert(const ConvertOptions& Options) {
   try {
     int Written = 0;
     RunOrdered<ConvertItem, ConvertResult>(
-        Options.Jobs, [&](ConvertItem& I) { return Reader->Next(I.Tab, I.R); },
+        Options.Jobs, [&](ConvertItem& I) { return Reader->NextText(I.Text); },
         [&](ConvertItem& I, ConvertResult& Result) {
+          TRecordReader::ParseRecord(I.Text, I.Tab, I.R);
           if (I.R.Loaded)
             Result.Text = RecordText(*Layout, I.Tab, I.R.Items, I.R.Number, Result.Faithful);
         },

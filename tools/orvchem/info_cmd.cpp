@@ -100,8 +100,10 @@ struct InfoOptions {
   int Jobs = DefaultJobs();
 };
 
-// A record in flight between the reading and the writing.
+// A record in flight between the reading and the writing: its text is split off the input
+// by the reading thread and read into the table by a worker.
 struct InfoRecord {
+  TRecordText Text;
   TCTab Tab{nullptr};
   Record R;
 };
@@ -127,8 +129,11 @@ int RunInfo(const InfoOptions& Options) {
     try {
       RecordReader Reader(File, Forced);
       RunOrdered<InfoRecord, std::string>(
-          Options.Jobs, [&](InfoRecord& I) { return Reader.Next(I.Tab, I.R); },
-          [&](InfoRecord& I, std::string& Text) { RecordText(Text, File, I, Options); },
+          Options.Jobs, [&](InfoRecord& I) { return Reader.NextText(I.Text); },
+          [&](InfoRecord& I, std::string& Text) {
+            TRecordReader::ParseRecord(I.Text, I.Tab, I.R);
+            RecordText(Text, File, I, Options);
+          },
           [&](const InfoRecord& I, const std::string& Text) {
             AllOk = AllOk && I.R.Ok;
             std::cout << Text;

@@ -96,11 +96,21 @@ StructFormat RecordReader::Format() {
 }
 
 bool RecordReader::Next(TCTab& Tab, Record& R) {
-  if (!FReader.Next(Tab, R)) {
+  const bool Got = FReader.Next(Tab, R);
+  return Counted(Got, R.Number);
+}
+
+bool RecordReader::NextText(TRecordText& T) {
+  const bool Got = FReader.NextText(T);
+  return Counted(Got, T.Number);
+}
+
+bool RecordReader::Counted(bool Got, int Number) {
+  if (!Got) {
     ShowProgress(true);
     return false;
   }
-  FRecordNo = R.Number;
+  FRecordNo = Number;
   ShowProgress(false);
   return true;
 }

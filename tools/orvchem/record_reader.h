@@ -50,6 +50,9 @@ class RecordReader {
 
   // Reads the next record into Tab (cleared first); false when no record is left.
   bool Next(TCTab& Tab, Record& R);
+  // The next record's text, for TRecordReader::ParseRecord on any thread; false when no
+  // record is left.
+  bool NextText(TRecordText& T);
 
   // Reads records until the one numbered Number; false, with a message naming the file and
   // how many records it holds, when the file ends before it.
@@ -62,6 +65,8 @@ class RecordReader {
   bool ReportInputError() const;
 
  private:
+  // Got: whether a record came, numbered Number.
+  bool Counted(bool Got, int Number);
   void ShowProgress(bool Done);
 
   std::string FPath;

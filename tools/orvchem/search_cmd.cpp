@@ -79,7 +79,10 @@ nlohmann::json MatchJson(const Match& M) {
 }
 
 // A record in flight between the reading and the writing, and what the search found in it.
+// A record in flight: its text split off the input by the reading thread, read into the
+// table by a worker.
 struct SearchItem {
+  TRecordText Text;
   TCTab Tab{nullptr};
   Record R;
 };
@@ -101,8 +104,11 @@ class Screen {
     bool AllOk = true;
     RecordReader Reader(File, std::nullopt);
     RunOrdered<SearchItem, SearchResult>(
-        FOptions.Trace ? 1 : FOptions.Jobs, [&](SearchItem& I) { return Reader.Next(I.Tab, I.R); },
-        [&](SearchItem& I, SearchResult& Result) { Search(I, Result); },
+        FOptions.Trace ? 1 : FOptions.Jobs, [&](SearchItem& I) { return Reader.NextText(I.Text); },
+        [&](SearchItem& I, SearchResult& Result) {
+          TRecordReader::ParseRecord(I.Text, I.Tab, I.R);
+          Search(I, Result);
+        },
         [&](const SearchItem& I, const SearchResult& Result) {
           if (!I.R.Ok) {
             Diagnose({File, I.R.Number, I.R.ErrorLine}, I.R.Error);
