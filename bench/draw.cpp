@@ -4,7 +4,8 @@
 // SVG canvas, each in the component's own look (/0) and in the picture style with smooth
 // lines and hetero atoms coloured by element (/1). The "per_molecule" counter is the time
 // for one molecule, "bytes" the mean file size, "truecolour" the share of PNG files with
-// more than 256 colours (written as RGB, not with a palette). BM_PNGBefore writes the same
+// more than 256 colours that could not be merged into a palette within the colour error
+// the draw command allows the picture style (written as RGB). BM_PNGBefore writes the same
 // drawings with the hand-written encoder the library used before libspng, so that both
 // encoders' figures come from one run; encoding alone takes BM_PNG's or BM_PNGBefore's
 // time less BM_Paint's.
@@ -49,6 +50,8 @@ std::unique_ptr<TChemGraph> NewGraph(bool Picture) {
   G->SetPictureStyle(Picture);
   G->SetAntiAlias(Picture);
   if (Picture) G->SetMaxbondleng(50);
+  // As the draw command writes the picture style: rare edge blends merged into a palette.
+  if (Picture) G->Image()->SetPNGColorError(SmoothPictureColorError);
   G->SetSuppressPaint(true);
   G->SetColorBakG(clWhite);
   G->SetMolColor(clBlack);

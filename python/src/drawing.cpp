@@ -83,6 +83,7 @@ std::string Draw(const Molecule& Mol, const DrawOptions& O, TDrawingFormat Forma
   auto G = GraphOf(Mol, O);
   py::gil_scoped_release Unlocked;
   TDrawing Drawing(Format, O.Width, O.Height);
+  if (!O.Classic) Drawing.SetPNGColorError(SmoothPictureColorError);
   TCanvas* Canvas = Drawing.Canvas();
   Canvas->Brush()->SetStyle(bsSolid);
   Canvas->Brush()->SetColor(clWhite);

@@ -84,7 +84,7 @@ std::string TBitmap::SaveToPNG() {
   }
   cairo_surface_flush(FSurface);
   return EncodePNG(reinterpret_cast<const std::uint32_t*>(cairo_image_surface_get_data(FSurface)),
-                   FWidth, FHeight, cairo_image_surface_get_stride(FSurface) / 4);
+                   FWidth, FHeight, cairo_image_surface_get_stride(FSurface) / 4, FPNGColorError);
 }
 
 bool TBitmap::LoadFromPNG(const std::string& Bytes) {
@@ -151,6 +151,10 @@ TDrawing::~TDrawing() {
 
 TCanvas* TDrawing::Canvas() {
   return FBitmap ? FBitmap->Canvas() : FCanvas.get();
+}
+
+void TDrawing::SetPNGColorError(int Value) {
+  if (FBitmap) FBitmap->SetPNGColorError(Value);
 }
 
 const std::string& TDrawing::Finish() {

@@ -3,6 +3,7 @@
 // canvas; a TDrawing is a PNG, SVG or PDF image drawn through a canvas and then
 // encoded to memory or a file.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -10,6 +11,13 @@
 #include "framework/canvas.h"
 
 namespace orvchem {
+
+// The PNG colour error for pictures with smooth lines: the edge blends of anti-aliased
+// lines and text, a few pixels each, make most such pictures exceed 256 colours. Merged
+// into groups of 8 levels per channel (no channel off by more than 7, under half a step of
+// a 16-level edge, which looks the same at 1:1) they fit a palette, which is written in
+// about half the time of RGB pixels.
+constexpr int SmoothPictureColorError = 8;
 
 // The most pixels a caller should ask of a bitmap or drawing: 256 MB at 4 bytes a pixel.
 // PNG images from outside beyond it are refused.
@@ -39,6 +47,11 @@ class TBitmap : public TPersistent {
   // Fills pixels directly, not through the canvas: no log entry, pen and brush untouched.
   void Fill(const TRect& Area, TColor Color);
 
+  // How far, at most, each of red, green and blue of a pixel may be off in the PNG file
+  // (see EncodePNG): 0, the default, writes every pixel exactly.
+  int PNGColorError() const { return FPNGColorError; }
+  void SetPNGColorError(int Value) { FPNGColorError = std::clamp(Value, 0, 255); }
+
   // The image as a PNG file in memory.
   std::string SaveToPNG();
   // Replaces size and pixels with a PNG image (transparency over white); false, and the
@@ -56,6 +69,7 @@ class TBitmap : public TPersistent {
   _cairo_surface* FSurface = nullptr;
   int FWidth = 0;
   int FHeight = 0;
+  int FPNGColorError = 0;
   TCanvas FCanvas;
 };
 
@@ -72,6 +86,9 @@ class TDrawing {
 
   TDrawingFormat Format() const { return FFormat; }
   TCanvas* Canvas();
+
+  // For PNG, as TBitmap::SetPNGColorError; nothing for the vector formats.
+  void SetPNGColorError(int Value);
 
   // Ends the drawing and returns the encoded file; the canvas draws nothing afterwards.
   // Calling it again returns the same bytes.

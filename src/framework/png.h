@@ -11,8 +11,13 @@
 namespace orvchem {
 
 // Encodes Width x Height pixels (0x..RRGGBB, the top byte ignored; Stride in pixels) as
-// a PNG file. Width and Height must be at least 1.
-std::string EncodePNG(const std::uint32_t* Pixels, int Width, int Height, std::ptrdiff_t Stride);
+// a PNG file. Width and Height must be at least 1. MaxColorError 0 writes every pixel
+// exactly. Above 0 an image of more than 256 colours may still get a palette: its most
+// frequent colours stay exact and its rare ones (the blended edges of smooth lines) are
+// merged, each pixel then off by at most MaxColorError in each of red, green and blue;
+// where that bound cannot be kept the pixels are written exactly.
+std::string EncodePNG(const std::uint32_t* Pixels, int Width, int Height, std::ptrdiff_t Stride,
+                      int MaxColorError = 0);
 
 // A decoded image: 0xFFRRGGBB pixels, row by row, transparency composed over white.
 struct TDecodedPNG {

@@ -251,6 +251,7 @@ int DrawOne(const DrawOptions& O, const DrawPlan& Plan) {
   if (!StepError.empty()) return ReportBadArgument(StepError);
 
   TDrawing Drawing(Plan.Format, Plan.Width, Plan.Height);
+  if (!O.Classic) Drawing.SetPNGColorError(SmoothPictureColorError);
   FillBackground(Drawing.Canvas(), Plan.Width, Plan.Height);
   RenderMolecule(Plan, *G);
   PlaceMolecule(Plan, *G, Drawing.Canvas(), 0, 0);
@@ -270,6 +271,7 @@ int DrawGrid(const DrawOptions& O, const DrawPlan& Plan) {
   const int CellH = Plan.Height + NameBand;
   const int W = Plan.Cols * Plan.Width, H = Plan.Rows * CellH;
   TDrawing Drawing(Plan.Format, W, H);
+  if (!O.Classic) Drawing.SetPNGColorError(SmoothPictureColorError);
   TCanvas* Canvas = Drawing.Canvas();
   FillBackground(Canvas, W, H);
   RecordReader Reader(O.File, std::nullopt);
@@ -350,7 +352,8 @@ std::function<int()> AddDrawCommand(CLI::App& App) {
   Cmd->add_flag("--classic", O->Classic,
                 "the display component's own look: crisp lines, labels as plain text, no stereo "
                 "bonds, highlights as inverse labels; without it the picture style is on "
-                "(smooth lines, sub- and superscripts, R-group labels, wedges, halos)");
+                "(smooth lines, sub- and superscripts, R-group labels, wedges, halos; PNG "
+                "with a palette, rare edge blends off by at most 7 of 255 per channel)");
   Cmd->add_option("--frame", O->Frame,
                   "frame of PNG images: none, simple, lowered, raised, embossed, engraved, inset")
       ->default_val("none");
