@@ -69,15 +69,15 @@ double TokenCursor::Real() {
 }
 
 std::int32_t TokenCursor::IntegerInLine() {
-  std::size_t Lead = 0;
-  while (Lead < FRest.size() && IsBlank(FRest[Lead])) ++Lead;
-  FRest.remove_prefix(Lead);
-  std::size_t End = 0;
-  while (End < FRest.size() && !IsBlank(FRest[End])) ++End;
+  const char* P = FRest.data();
+  const char* const End = P + FRest.size();
+  while (P < End && IsBlank(*P)) ++P;
+  const char* const Start = P;
+  while (P < End && !IsBlank(*P)) ++P;
+  FRest = std::string_view(P, static_cast<std::size_t>(End - P));
   std::int32_t Value = 0;
-  const auto [Ptr, Ec] = std::from_chars(FRest.data(), FRest.data() + End, Value);
-  FRest.remove_prefix(End);
-  return Ec == std::errc() && Ptr == FRest.data() ? Value : 0;
+  const auto [Ptr, Ec] = std::from_chars(Start, P, Value);
+  return Ec == std::errc() && Ptr == P ? Value : 0;
 }
 
 std::string_view TokenCursor::Chars(std::size_t Count) {
