@@ -147,15 +147,15 @@ struct THistogram {
 };
 
 // Where the run of one colour starting at X ends. Drawings are long runs: they are
-// compared 8 pixels at a time (a loop the compiler makes a few vector instructions).
+// compared 8 pixels at a time, as four 64-bit words.
 int RunEnd(const std::uint32_t* Row, int X, int Width) {
   const std::uint32_t Color = Row[X];
+  const std::uint64_t Two = std::uint64_t{Color} << 32 | Color;
   ++X;
-  while (X + 8 <= Width) {
-    bool Same = true;
-    for (int I = 0; I < 8; ++I) Same &= Row[X + I] == Color;
-    if (!Same) break;
-    X += 8;
+  for (; X + 8 <= Width; X += 8) {
+    std::uint64_t W[4];
+    std::memcpy(W, Row + X, sizeof W);
+    if (((W[0] ^ Two) | (W[1] ^ Two) | (W[2] ^ Two) | (W[3] ^ Two)) != 0) break;
   }
   while (X < Width && Row[X] == Color) ++X;
   return X;
