@@ -27,8 +27,7 @@ TFormulaRec LowerBoundsOf(const Formula& High, const Formula* Low) {
   const TLowerBounds Placed = PlaceLowerBounds(High.Rec, Low ? Low->Rec : TFormulaRec{});
   if (Placed.Error == TLowerBoundError::None) return Placed.Low;
   const int J = Placed.Entry;
-  const std::string Symbol =
-      ComponentOf(Low->Rec)->ChemElem(Low->Rec.AtNum[J], Low->Rec.AtWgt[J], 1, 1);
+  const std::string Symbol = FormulaEntryText(Low->Rec.AtNum[J], Low->Rec.AtWgt[J], 1, 1);
   throw py::value_error(Placed.Error == TLowerBoundError::NotInUpper
                             ? "the lower bound's " + Symbol + " is not in the upper bound"
                             : "the lower count of " + Symbol + " is above its upper count");
@@ -80,10 +79,9 @@ std::string Text(const Formula& F, int Form) {
 }
 
 std::vector<Entry> Entries(const Formula& F) {
-  const auto Form = ComponentOf(F.Rec);
   std::vector<Entry> List;
   for (int I = 1; I <= F.Rec.FLeng; ++I)
-    List.emplace_back(Form->ChemElem(F.Rec.AtNum[I], F.Rec.AtWgt[I], 1, 0), F.Rec.AtNum[I],
+    List.emplace_back(FormulaEntryText(F.Rec.AtNum[I], F.Rec.AtWgt[I], 1, 0), F.Rec.AtNum[I],
                       F.Rec.AtWgt[I], F.Rec.AtCnt[I]);
   return List;
 }
@@ -106,7 +104,7 @@ Formula FromEntries(const std::vector<Entry>& List, std::int32_t Charge) {
 }
 
 int Compare(const Formula& A, const Formula& B) {
-  return ComponentOf(A.Rec)->CompareTo(ComponentOf(B.Rec).get());
+  return CompareFormulaRecs(A.Rec, B.Rec);
 }
 
 // Steps the component's finder: each call to Next runs the search on to its next match.
@@ -189,13 +187,13 @@ void BindFormulas(py::module_& M) {
           [](const Formula& F) { return WriteConventionalFormula(F.Rec, F.Charge); },
           "conventional notation with the charge: 'C6H12O6', '[13C]H4', 'SO4 2-'")
       .def_property_readonly(
-          "chemical_weight", [](const Formula& F) { return ComponentOf(F.Rec)->ChemMolWgt(); },
+          "chemical_weight", [](const Formula& F) { return FormulaChemWeight(F.Rec); },
           "sum of the standard atomic weights (labels do not enter it)")
       .def_property_readonly(
-          "exact_weight", [](const Formula& F) { return ComponentOf(F.Rec)->ExactMolWgt(); },
+          "exact_weight", [](const Formula& F) { return FormulaExactWeight(F.Rec); },
           "sum of the most abundant isotopes' masses (labels do not enter it)")
       .def_property_readonly(
-          "nominal_weight", [](const Formula& F) { return ComponentOf(F.Rec)->NominalMolWgt(); },
+          "nominal_weight", [](const Formula& F) { return FormulaNominalWeight(F.Rec); },
           "sum of the entries' integer masses, labels included")
       .def_property_readonly(
           "monoisotopic_mass", [](const Formula& F) { return MonoisotopicMass(F.Rec); },

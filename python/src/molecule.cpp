@@ -325,14 +325,14 @@ void BindMolecules(py::module_& M) {
           "exact_weight",
           [](const Molecule& Mol) -> py::object {
             const auto F = FormulaOf(Mol);
-            return F ? py::object(py::float_(ComponentOf(F->Rec)->ExactMolWgt())) : py::none();
+            return F ? py::object(py::float_(FormulaExactWeight(F->Rec))) : py::none();
           },
           "monoisotopic weight of the formula; None when there is no formula")
       .def_property_readonly(
           "nominal_weight",
           [](const Molecule& Mol) -> py::object {
             const auto F = FormulaOf(Mol);
-            return F ? py::object(py::int_(ComponentOf(F->Rec)->NominalMolWgt())) : py::none();
+            return F ? py::object(py::int_(FormulaNominalWeight(F->Rec))) : py::none();
           },
           "integer weight of the formula, isotope labels included; None without a formula")
       .def_property_readonly(
