@@ -244,6 +244,16 @@ class TCTab : public TComponent {
   // mass (at the mass number itself when no such isotope is known); equal to
   // CalcChemMolWeight for a table without isotope labels.
   double CalcLabelledMolWeight() const;
+  // Formula, labelled weight and missing hydrogens at once, each exactly as
+  // CalcMolecularFormula, CalcLabelledMolWeight and CalcMissingH give it, with the hydrogens
+  // counted once instead of three times (a report of every record wants all three).
+  struct TComposition {
+    bool FormulaFits = false;  // false: Formula is left empty, as CalcMolecularFormula would
+    TFormulaRec Formula{};
+    double LabelledWeight = 0;
+    int MissingH = 0;
+  };
+  TComposition CalcComposition() const;
   // --- fragment codes and functional groups (fragments.cpp). Read only.
   // Code of the atom and its neighbours; -1 for an element outside the fragment table,
   // -2 for more than four neighbours. An AtIx outside 1..NAtoms reads as no element and no
@@ -311,6 +321,10 @@ class TCTab : public TComponent {
   T ReadField(int AtIx, T CTElem::*Field) const;
   template <typename T>
   void StoreField(int AtIx, T CTElem::*Field, T Value);
+  // Formula and weights for a hydrogen count already known (hydrogens.cpp).
+  bool FormulaWithHydrogens(TFormulaRec& BForm, int H) const;
+  double ChemWeightWithHydrogens(int H) const;
+  double LabelledWeightWithHydrogens(int H) const;
 };
 
 }  // namespace orvchem

@@ -109,9 +109,12 @@ void TCTab::RemoveHydrogen() {
 }
 
 bool TCTab::CalcMolecularFormula(TFormulaRec& BForm) const {
+  return FormulaWithHydrogens(BForm, CalcMissingH());
+}
+
+bool TCTab::FormulaWithHydrogens(TFormulaRec& BForm, int H) const {
   std::array<FormulaEntry, MaxFormEntries> List{};
   int Len = 0;
-  const int H = CalcMissingH();
   // A byte cannot hold more hydrogens; a wrapped count would be a wrong formula.
   if (H > 255) return false;
   if (H > 0) List[Len++] = {kH, 1, static_cast<std::uint8_t>(H), false};
@@ -150,7 +153,11 @@ bool TCTab::CalcMolecularFormula(TFormulaRec& BForm) const {
 }
 
 double TCTab::CalcChemMolWeight() const {
-  double Sum = CalcMissingH() * ChemAtWeight(kH);
+  return ChemWeightWithHydrogens(CalcMissingH());
+}
+
+double TCTab::ChemWeightWithHydrogens(int H) const {
+  double Sum = H * ChemAtWeight(kH);
   for (int I = 1; I <= FNumValidAtoms; ++I) {
     if (FAtomEntries[I].AtNum != kH) Sum += ChemAtWeight(FAtomEntries[I].AtNum);
   }
@@ -158,7 +165,11 @@ double TCTab::CalcChemMolWeight() const {
 }
 
 double TCTab::CalcLabelledMolWeight() const {
-  double Sum = CalcChemMolWeight();
+  return LabelledWeightWithHydrogens(CalcMissingH());
+}
+
+double TCTab::LabelledWeightWithHydrogens(int H) const {
+  double Sum = ChemWeightWithHydrogens(H);
   for (int I = 1; I <= FNumValidAtoms; ++I) {
     const CTElem& A = FAtomEntries[I];
     if (A.MassNumber == 0) continue;
@@ -166,6 +177,14 @@ double TCTab::CalcLabelledMolWeight() const {
     Sum += (Iso != nullptr ? Iso->Mass : double(A.MassNumber)) - ChemAtWeight(A.AtNum);
   }
   return Sum;
+}
+
+TCTab::TComposition TCTab::CalcComposition() const {
+  TComposition C;
+  C.MissingH = CalcMissingH();
+  C.FormulaFits = FormulaWithHydrogens(C.Formula, C.MissingH);
+  C.LabelledWeight = LabelledWeightWithHydrogens(C.MissingH);
+  return C;
 }
 
 }  // namespace orvchem

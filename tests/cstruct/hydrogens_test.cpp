@@ -10,6 +10,7 @@
 #include "cdata/elements.h"
 #include "cstruct/builder.h"
 #include "cstruct/ctab.h"
+#include "cstruct/sample.h"
 
 namespace orvchem {
 namespace {
@@ -232,6 +233,40 @@ TEST(CalcLabelledMolWeight, TakesTheIsotopeMassOfLabelledAtoms) {
   EXPECT_DOUBLE_EQ(Tab.CalcChemMolWeight(), 2 * C + O + 6 * H);  // unchanged by labels
   Tab.SetMassNumber(3, 250);  // no such isotope: the mass number stands for its mass
   EXPECT_NEAR(Tab.CalcLabelledMolWeight(), 13.0033548 + C + 250.0 + 5 * H + 2.0141018, 1e-6);
+}
+
+// The one-pass composition gives what the three separate routines give, bit for bit:
+// on every record of the shared sample and on tables whose formula does not fit.
+void ExpectCompositionAsSeparately(const TCTab& Tab, const std::string& What) {
+  const TCTab::TComposition C = Tab.CalcComposition();
+  TFormulaRec F;
+  const bool Fits = Tab.CalcMolecularFormula(F);
+  ASSERT_EQ(C.FormulaFits, Fits) << What;
+  if (Fits) {
+    EXPECT_EQ(C.Formula.FLeng, F.FLeng) << What;
+    EXPECT_EQ(Entries(C.Formula), Entries(F)) << What;
+  } else {
+    EXPECT_EQ(C.Formula.FLeng, 0) << What;
+  }
+  EXPECT_EQ(C.LabelledWeight, Tab.CalcLabelledMolWeight()) << What;
+  EXPECT_EQ(C.MissingH, Tab.CalcMissingH()) << What;
+}
+
+TEST(CalcComposition, EqualsFormulaWeightAndHydrogensComputedApart) {
+  const int Visited = test::ForEachSampleRecord([](const TCTab& Tab, int Record) {
+    ExpectCompositionAsSeparately(Tab, "sample record " + std::to_string(Record));
+  });
+  EXPECT_EQ(Visited, 4986);
+  TCTab Tab(nullptr);
+  ASSERT_TRUE(test::BuildCTab(Tab, DistinctCarbons(20), ""));  // 21 entries
+  ExpectCompositionAsSeparately(Tab, "21 entries");
+  ASSERT_TRUE(test::BuildCTab(Tab, "C C O H", "1-2 2-3 1-4"));
+  Tab.SetMassNumber(1, 13);
+  Tab.SetMassNumber(4, 2);
+  ExpectCompositionAsSeparately(Tab, "labelled");
+  Tab.SetCharge(1, 127);
+  Tab.SetCharge(2, 127);  // 260 hydrogens: beyond a byte
+  ExpectCompositionAsSeparately(Tab, "256 hydrogens");
 }
 
 std::vector<int> Elements(const TCTab& Tab) {

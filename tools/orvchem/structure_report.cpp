@@ -97,11 +97,11 @@ StructureReport AnalyseStructure(const TCTab& Tab, bool WithAtoms) {
   CopyAtoms(Tab, Copy);
   StructureReport R;
   R.Rings = Copy.CalcAttributes();
-  TFormulaRec F;
-  R.FormulaFits = Copy.CalcMolecularFormula(F);
-  if (R.FormulaFits) R.Formula = FormulaText(F);
-  R.Weight = Copy.CalcLabelledMolWeight();
-  R.Hydrogens = Copy.CalcMissingH();
+  const TCTab::TComposition C = Copy.CalcComposition();
+  R.FormulaFits = C.FormulaFits;
+  if (R.FormulaFits) R.Formula = FormulaText(C.Formula);
+  R.Weight = C.LabelledWeight;
+  R.Hydrogens = C.MissingH;
   for (int I = 1; I <= Copy.NAtoms(); ++I) {
     const std::uint8_t Attrib = Copy.GetAttrib(I);
     for (const AttribBit& B : kAttribBits) {
