@@ -37,24 +37,35 @@ std::string ChargeText(int Charge) {
   return Text + (Charge > 0 ? "+" : "\xE2\x88\x92");
 }
 
-// Whether the atom's bonds lean to the right, so that its hydrogens go to the left.
-bool BondsLeanRight(const TCTab& Tab, int AtIx) {
-  double Sum = 0;
+struct TBondVector {
+  double Dx, Dy;
+};
+
+// The vectors from the atom to its bonded neighbours, leaving out those of no length.
+std::vector<TBondVector> BondVectors(const TCTab& Tab, int AtIx) {
+  std::vector<TBondVector> Vectors;
   const CTElem AE = Tab.GetAtomEntries(AtIx);
   for (int K = 1; K <= MaxConns; ++K) {
     const int J = AE.ConnTo[K];
     if (J < 1 || J > Tab.NAtoms()) continue;
     const double Dx = double(Tab.GetCoords(J, 1)) - Tab.GetCoords(AtIx, 1);
     const double Dy = double(Tab.GetCoords(J, 2)) - Tab.GetCoords(AtIx, 2);
-    const double Len = std::hypot(Dx, Dy);
-    if (Len > 0) Sum += Dx / Len;
+    if (Dx != 0 || Dy != 0) Vectors.push_back({Dx, Dy});
   }
+  return Vectors;
+}
+
+// Whether the atom's bonds lean to the right, so that its hydrogens go to the left.
+bool BondsLeanRight(const TCTab& Tab, int AtIx) {
+  double Sum = 0;
+  for (const TBondVector& V : BondVectors(Tab, AtIx)) Sum += V.Dx / std::hypot(V.Dx, V.Dy);
   return Sum > 0.3;
 }
 
-// What labels a carbon in every mode: a mass, a charge, no bonds.
-bool CarbonIsSpecial(const TCTab& Tab, int AtIx) {
-  return Tab.GetNBonds(AtIx) == 0 || Tab.GetCharge(AtIx) != 0 || Tab.GetMassNumber(AtIx) != 0;
+// What labels an atom in every mode: no element, a mass, a charge, no bonds.
+bool LabelledInEveryMode(const TCTab& Tab, int AtIx) {
+  return Tab.GetNBonds(AtIx) == 0 || Tab.GetCharge(AtIx) != 0 || Tab.GetAtNum(AtIx) == 0 ||
+         Tab.GetMassNumber(AtIx) != 0;
 }
 
 // The hydrogens of a carbon: four less its bonds (aromatic ones as one and a half) and
@@ -72,24 +83,10 @@ int CarbonHydrogens(const TCTab& Tab, int AtIx) {
   return Free > 0 ? static_cast<int>(Free) : 0;
 }
 
-// The non-bonding electrons of a radical, which take the places of hydrogens as in the
-// table's hydrogen count: one for a doublet, two for a singlet or triplet (a carbene).
-int RadicalElectrons(const TCTab& Tab, int AtIx) {
-  const int Radical = Tab.GetRadical(AtIx);
-  return Radical == 2 ? 1 : Radical == 1 || Radical == 3 ? 2 : 0;
-}
-
 // The directions (screen angles) of the atom's bonds.
 std::vector<double> BondAngles(const TCTab& Tab, int AtIx) {
   std::vector<double> Angles;
-  const CTElem AE = Tab.GetAtomEntries(AtIx);
-  for (int K = 1; K <= MaxConns; ++K) {
-    const int J = AE.ConnTo[K];
-    if (J < 1 || J > Tab.NAtoms()) continue;
-    const double Dx = double(Tab.GetCoords(J, 1)) - Tab.GetCoords(AtIx, 1);
-    const double Dy = double(Tab.GetCoords(J, 2)) - Tab.GetCoords(AtIx, 2);
-    if (Dx != 0 || Dy != 0) Angles.push_back(std::atan2(Dy, Dx));
-  }
+  for (const TBondVector& V : BondVectors(Tab, AtIx)) Angles.push_back(std::atan2(V.Dy, V.Dx));
   return Angles;
 }
 
@@ -119,7 +116,7 @@ double FreestDirection(const std::vector<double>& Bonds) {
 // Places the radical's dots of an atom whose text cell is TextHeight pixels high: beside
 // its label, or for an unlabelled atom a little way out from it, away from its bonds.
 void PlaceRadicalDots(const TCTab& Tab, int AtIx, int TextHeight, TAtomLabel& L) {
-  L.DotCount = std::min(2, RadicalElectrons(Tab, AtIx));
+  L.DotCount = std::min(2, RadicalElectrons(Tab.GetRadical(AtIx)));
   if (L.DotCount == 0) return;
   const int D = std::max(2, static_cast<int>(std::lround(TextHeight * 0.2)));
   L.DotSize = D;
@@ -171,8 +168,7 @@ int PictureLineWidth(double BondPixels) {
 }
 
 bool PictureLabelled(const TCTab& Tab, int AtIx, TCGDispMode Mode) {
-  const bool Special = Tab.GetNBonds(AtIx) == 0 || Tab.GetCharge(AtIx) != 0 ||
-                       Tab.GetAtNum(AtIx) == 0 || Tab.GetMassNumber(AtIx) != 0;
+  const bool Special = LabelledInEveryMode(Tab, AtIx);
   switch (Mode) {
     case dmSkeleton:
       return Special;
@@ -227,8 +223,8 @@ TAtomLabel LayoutPictureLabel(const TCTab& Tab, int AtIx, TCGDispMode Mode, int 
       Hydrogens = HydrogensOf(Classic, Symbol.size());
       // A carbon labelled for its mass, charge or want of bonds shows its hydrogens
       // ("13CH3", "CH2+", "CH4"); the classic label never gives carbon any.
-      if (AE.AtNum == 6 && CarbonIsSpecial(Tab, AtIx)) Hydrogens = CarbonHydrogens(Tab, AtIx);
-      Hydrogens = std::max(0, Hydrogens - RadicalElectrons(Tab, AtIx));
+      if (AE.AtNum == 6 && LabelledInEveryMode(Tab, AtIx)) Hydrogens = CarbonHydrogens(Tab, AtIx);
+      Hydrogens = std::max(0, Hydrogens - RadicalElectrons(AE.Radical));
     }
     Charge = ChargeText(AE.Charge);
     if (Tab.GetMassNumber(AtIx) != 0) Mass = std::to_string(Tab.GetMassNumber(AtIx));

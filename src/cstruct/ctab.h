@@ -85,6 +85,12 @@ struct CTElem {
   std::array<double, 3> OrigCoords;
 };
 
+// The non-bonding electrons of a radical (CTElem::Radical), which take the places of
+// hydrogens: one for a doublet, two for a singlet or triplet (a carbene), none without.
+inline int RadicalElectrons(std::uint8_t Radical) {
+  return Radical == 0 ? 0 : Radical == 2 ? 1 : 2;
+}
+
 // The value of AtDispAtb in a cleared slot: only bit 31 set.
 inline constexpr std::int32_t ClearedDispAtb = INT32_MIN;
 

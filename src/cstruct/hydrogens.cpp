@@ -80,10 +80,7 @@ int TCTab::NrHAtoms(int AtIx) const {
   if (V > BondSum + A) {
     const int Implicit = V - BondSum - A + AE.Charge;
     if (AE.Radical == 0) return Implicit + ExplicitH;
-    // Unpaired electrons of a radical take the places of hydrogens: one for a doublet,
-    // two for a singlet or triplet carbene.
-    const int Unpaired = AE.Radical == 2 ? 1 : 2;
-    return std::max(Implicit - Unpaired, 0) + ExplicitH;
+    return std::max(Implicit - RadicalElectrons(AE.Radical), 0) + ExplicitH;
   }
   // The terminal carbon of R-N#C got one implicit hydrogen above; the nitrogen takes it back.
   if (AE.AtNum == kN && Isocyanide) return -1;

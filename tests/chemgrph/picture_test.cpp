@@ -3,6 +3,7 @@
 
 #include "chemgrph/picture.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -21,6 +22,7 @@ using test::BuildCTab;
 using test::Entries;
 using test::TChemGraphProbe;
 using test::TextsOf;
+using ::testing::UnorderedElementsAreArray;
 
 // A component drawing in the picture style, painting off until the molecule is in.
 void PictureStyled(TChemGraphProbe& G, int W, int H) {
@@ -292,11 +294,7 @@ TEST(PictureStyle, LabelledCarbonsShowTheirHydrogens) {
     ASSERT_TRUE(BuildCTab(*G.Structure, C.Atoms, C.Bonds, {{0, 0, 0}, {1, 0, 0}}));
     if (C.Mass != 0) G.Structure->SetMassNumber(1, C.Mass);
     G.SetSuppressPaint(false);
-    auto Texts = TextsOf(G.PaintLog());
-    auto Want = C.Texts;
-    std::sort(Texts.begin(), Texts.end());
-    std::sort(Want.begin(), Want.end());
-    EXPECT_EQ(Texts, Want);
+    EXPECT_THAT(TextsOf(G.PaintLog()), UnorderedElementsAreArray(C.Texts));
     if (C.Mass != 0) {
       // Bonds to the right: hydrogens on the left, the mass between them and the symbol.
       const auto& Log = G.PaintLog();
@@ -400,11 +398,7 @@ TEST(PictureStyle, RadicalsTakeThePlacesOfHydrogens) {
     ASSERT_TRUE(BuildCTab(*G.Structure, C.Atoms, C.Bonds, {{0, 0, 0}, {1, 0.6, 0}, {2, 0, 0}}));
     G.Structure->SetRadical(C.Atom, C.Radical);
     G.SetSuppressPaint(false);
-    auto Texts = TextsOf(G.PaintLog());
-    auto Want = C.Texts;
-    std::sort(Texts.begin(), Texts.end());
-    std::sort(Want.begin(), Want.end());
-    EXPECT_EQ(Texts, Want);
+    EXPECT_THAT(TextsOf(G.PaintLog()), UnorderedElementsAreArray(C.Texts));
     EXPECT_EQ(Entries(G.PaintLog(), TCanvasOp::coEllipse).size(), C.Dots);
   }
 }
