@@ -25,63 +25,6 @@ TSpng NewContext(int Flags) {
   return Ctx;
 }
 
-// The colours of an image when there are at most 256, each pixel as its palette index.
-class TPaletteBuilder {
- public:
-  // False as soon as a 257th colour turns up.
-  bool Add(std::uint32_t Color, std::uint8_t& Index) {
-    Color &= 0xFFFFFF;
-    std::uint32_t Slot = (Color * 2654435761u) >> 23;  // 512 slots
-    while (true) {
-      if (FKeys[Slot] == Empty) {
-        if (FCount == 256) return false;
-        FKeys[Slot] = Color;
-        FIndex[Slot] = static_cast<std::uint8_t>(FCount);
-        FColors[FCount++] = Color;
-        break;
-      }
-      if (FKeys[Slot] == Color) break;
-      Slot = (Slot + 1) & 511;
-    }
-    Index = FIndex[Slot];
-    return true;
-  }
-  int Count() const { return FCount; }
-  std::uint32_t Color(int I) const { return FColors[I]; }
-
- private:
-  static constexpr std::uint32_t Empty = 0xFFFFFFFFu;
-  std::array<std::uint32_t, 512> FKeys = [] {
-    std::array<std::uint32_t, 512> K{};
-    K.fill(Empty);
-    return K;
-  }();
-  std::array<std::uint8_t, 512> FIndex{};
-  std::array<std::uint32_t, 256> FColors{};
-  int FCount = 0;
-};
-
-// Palette indices of every pixel, or false for an image of more than 256 colours.
-bool ToIndexed(const std::uint32_t* Pixels, int Width, int Height, std::ptrdiff_t Stride,
-               TPaletteBuilder& Palette, std::vector<std::uint8_t>& Indices) {
-  Indices.resize(static_cast<std::size_t>(Width) * Height);
-  std::uint8_t* Out = Indices.data();
-  for (int Y = 0; Y < Height; ++Y) {
-    const std::uint32_t* Row = Pixels + Y * Stride;
-    std::uint32_t Last = ~Row[0];
-    std::uint8_t LastIndex = 0;
-    for (int X = 0; X < Width; ++X) {
-      // Drawings are runs of one colour: a repeat costs a comparison.
-      if (Row[X] != Last) {
-        if (!Palette.Add(Row[X], LastIndex)) return false;
-        Last = Row[X];
-      }
-      *Out++ = LastIndex;
-    }
-  }
-  return true;
-}
-
 // Numbers 0, 1, 2... for 24-bit keys (colours, or colours with their low bits dropped) in
 // the order the keys first turn up; open addressing, grown at half full.
 class TKeyNumbers {
@@ -161,9 +104,9 @@ int RunEnd(const std::uint32_t* Row, int X, int Width) {
   return X;
 }
 
-// False for more than MaxCountedColors colours.
+// False for more than Limit colours.
 bool CountColors(const std::uint32_t* Pixels, int Width, int Height, std::ptrdiff_t Stride,
-                 THistogram& Hist) {
+                 std::size_t Limit, THistogram& Hist) {
   for (int Y = 0; Y < Height; ++Y) {
     const std::uint32_t* Row = Pixels + Y * Stride;
     int X = 0;
@@ -173,7 +116,7 @@ bool CountColors(const std::uint32_t* Pixels, int Width, int Height, std::ptrdif
       X = RunEnd(Row, X, Width);
       const std::uint32_t Number = Hist.Numbers.Number(Color & 0xFFFFFF);
       if (Number == Hist.Colors.size()) {
-        if (Number == MaxCountedColors) return false;
+        if (Number == Limit) return false;
         Hist.Colors.push_back(Color & 0xFFFFFF);
         Hist.Counts.push_back(0);
       }
@@ -247,14 +190,17 @@ bool MergeRareColors(const THistogram& Hist, int MaxError, std::vector<std::uint
   return false;
 }
 
-// Palette and indices of every pixel with each channel off by at most MaxError, or false
-// when that needs more than 256 entries.
+// Palette and indices of every pixel with each channel off by at most MaxError (0: exact),
+// or false when that needs more than 256 entries. The palette lists the exact colours in
+// the order they first turn up.
 bool ToIndexedWithin(const std::uint32_t* Pixels, int Width, int Height, std::ptrdiff_t Stride,
                      int MaxError, std::vector<std::uint32_t>& Palette,
                      std::vector<std::uint8_t>& Indices) {
   THistogram Hist;
   std::vector<std::uint8_t> Entry;
-  if (!CountColors(Pixels, Width, Height, Stride, Hist) ||
+  // Exactly, a 257th colour already decides it.
+  const std::size_t Limit = MaxError > 0 ? MaxCountedColors : 256;
+  if (!CountColors(Pixels, Width, Height, Stride, Limit, Hist) ||
       !MergeRareColors(Hist, MaxError, Palette, Entry))
     return false;
   Indices.resize(static_cast<std::size_t>(Width) * Height);
@@ -296,19 +242,8 @@ std::string EncodePNG(const std::uint32_t* Pixels, int Width, int Height, std::p
                       int MaxColorError) {
   std::vector<std::uint32_t> Colors;
   std::vector<std::uint8_t> Indices;
-  if (MaxColorError > 0) {
-    // Counts first, then indexes: an image of at most 256 colours gets the same palette,
-    // in the same order, as the exact way below.
-    if (!ToIndexedWithin(Pixels, Width, Height, Stride, MaxColorError, Colors, Indices))
-      Indices.clear();
-  } else {
-    TPaletteBuilder Palette;
-    if (ToIndexed(Pixels, Width, Height, Stride, Palette, Indices)) {
-      for (int I = 0; I < Palette.Count(); ++I) Colors.push_back(Palette.Color(I));
-    } else {
-      Indices.clear();
-    }
-  }
+  if (!ToIndexedWithin(Pixels, Width, Height, Stride, MaxColorError, Colors, Indices))
+    Indices.clear();
 
   TSpng Ctx = NewContext(SPNG_CTX_ENCODER);
   spng_set_option(Ctx.get(), SPNG_ENCODE_TO_BUFFER, 1);
