@@ -112,7 +112,47 @@ void BM_PlainWalkSample(benchmark::State& State) {
   });
 }
 
+// The sample with one-sided connection lists, as a host building tables through the API may
+// leave them: each atom lists only its partners of higher index.
+const std::vector<std::unique_ptr<TCTab>>& OneSidedSample() {
+  static const std::vector<std::unique_ptr<TCTab>> Tabs = [] {
+    std::vector<std::unique_ptr<TCTab>> Out;
+    for (const auto& Tab : Sample()) {
+      Out.push_back(std::make_unique<TCTab>(nullptr));
+      TCTab& Copy = *Out.back();
+      Copy.CopyFrom(Tab.get());
+      for (int A = 1; A <= Copy.NAtoms(); ++A) {
+        int Kept = 0;
+        for (int K = 1; K <= MaxConns; ++K) {
+          const std::uint8_t Partner = Tab->GetConnTo(A, K);
+          if (Partner <= A) continue;
+          ++Kept;
+          Copy.SetConnTo(A, Kept, Partner);
+          Copy.SetTypConn(A, Kept, Tab->GetTypConn(A, K));
+        }
+        for (int K = Kept + 1; K <= MaxConns; ++K) {
+          Copy.SetConnTo(A, K, 0);
+          Copy.SetTypConn(A, K, 0);
+        }
+      }
+    }
+    return Out;
+  }();
+  return Tabs;
+}
+
+void BM_FindSSSROneSidedSample(benchmark::State& State) {
+  const auto& Tabs = OneSidedSample();
+  if (Tabs.empty()) return State.SkipWithError("cannot read nci5k.sdf.gz");
+  RingListType Rings;
+  for (auto _ : State) {
+    for (const auto& Tab : Tabs) benchmark::DoNotOptimize(Tab->FindSSSR(Rings));
+  }
+  State.counters["records"] = static_cast<double>(Tabs.size());
+}
+
 BENCHMARK(BM_FindSSSR)->DenseRange(0, 4);
+BENCHMARK(BM_FindSSSROneSidedSample)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindSSSRSample)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWalkSample)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FindShortestRings)->DenseRange(0, 4);

@@ -42,20 +42,32 @@ void FoldAsciiToLower(std::string& S) {
   }
 }
 
+// Every occurrence of Fragment in S, from the left, replaced by Code. A code byte is part of
+// no fragment, so nothing before a replacement can start a new occurrence: searching on
+// behind it finds what a search from the start would. One copy per fragment keeps long names
+// linear, where erasing in place would move the rest of the name at every occurrence.
+void ReplaceAll(std::string& S, std::string_view Fragment, char Code) {
+  std::size_t Pos = S.find(Fragment);
+  if (Pos == std::string::npos) return;
+  std::string Out;
+  Out.reserve(S.size());
+  std::size_t From = 0;
+  for (; Pos != std::string::npos; Pos = S.find(Fragment, From)) {
+    Out.append(S, From, Pos - From);
+    Out += Code;
+    From = Pos + Fragment.size();
+  }
+  Out.append(S, From);
+  S.swap(Out);
+}
+
 }  // namespace
 
 std::string CompressChemName(const std::string& Name) {
   std::string S = Name;
   FoldAsciiToLower(S);
-  for (std::size_t Entry = 0; Entry < kNameFragments.size(); ++Entry) {
-    const std::string_view Fragment = kNameFragments[Entry];
-    // A code byte is part of no fragment, so nothing before a replacement can start a new
-    // occurrence: searching on behind it finds what a search from the start would.
-    for (auto Pos = S.find(Fragment); Pos != std::string::npos; Pos = S.find(Fragment, Pos + 1)) {
-      S[Pos] = CodeOf(Entry);
-      S.erase(Pos + 1, Fragment.size() - 1);
-    }
-  }
+  for (std::size_t Entry = 0; Entry < kNameFragments.size(); ++Entry)
+    ReplaceAll(S, kNameFragments[Entry], CodeOf(Entry));
   return S;
 }
 

@@ -202,10 +202,14 @@ class FormulaReader {
 
   bool ReadGroup(SlotCounts& Into) {
     const std::size_t Open = P;
+    if (Depth == kMaxFormulaGroupDepth) return Fail(TFormulaTextError::TooDeep, Open);
     const char Closing = Body[P] == '(' ? ')' : ']';
     ++P;
     SlotCounts Inner{};
-    if (!ReadPart(Inner, Closing, true, Open)) return false;
+    ++Depth;
+    const bool Read = ReadPart(Inner, Closing, true, Open);
+    --Depth;
+    if (!Read) return false;
     ++P;  // the closing bracket
     const std::size_t CountAt = P;
     std::int64_t Count = 1;
@@ -267,6 +271,7 @@ class FormulaReader {
   std::string_view Text;
   std::string_view Body;  // the text without its charge
   std::size_t P = 0;
+  int Depth = 0;  // groups open at P
   TFormulaTextError Error = TFormulaTextError::None;
   std::size_t ErrorAt = 0;
   int Pairs = 0;  // distinct element and mass pairs, in order of first appearance
@@ -317,6 +322,8 @@ std::string FormulaTextErrorText(TFormulaTextError Error) {
       return "count too large (at most 255 atoms of an entry)";
     case TFormulaTextError::TooManyEntries:
       return "more than 20 different elements and isotopes";
+    case TFormulaTextError::TooDeep:
+      return "brackets nested more than " + std::to_string(kMaxFormulaGroupDepth) + " deep";
     case TFormulaTextError::Unexpected:
       break;
   }

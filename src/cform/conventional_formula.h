@@ -21,8 +21,13 @@ enum class TFormulaTextError : std::uint8_t {
   UnbalancedBracket,  // a bracket without its partner, or "(" closed by "]"
   Overflow,           // a count, mass number or charge that the record cannot hold
   TooManyEntries,     // more distinct element and mass pairs than the record holds
-  Unexpected          // any other character where it makes no sense
+  Unexpected,         // any other character where it makes no sense
+  TooDeep             // brackets nested deeper than kMaxFormulaGroupDepth
 };
+
+// Groups within groups that a text may hold; no formula needs more, and reading stays
+// within a small, fixed stack.
+constexpr int kMaxFormulaGroupDepth = 64;
 
 struct TConventionalFormula {
   // Entries merged per element and mass, in the order of their first appearance; an

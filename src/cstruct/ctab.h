@@ -82,6 +82,10 @@ struct CTElem {
   std::uint8_t Valence;      // the atom line's valence field: 0 none given, 15 = valence 0
   BondListType StereoConn;   // TBondStereo of the bond in the same place, | StereoStartBit
   bool HasOrigCoords;        // OrigCoords holds the coordinates as read
+  // The scaling OrigCoords were mapped with (TCTab::OrigFrame); an atom copied into a table
+  // of another scaling has no original there. It fills what was padding: the record keeps
+  // its size.
+  std::uint32_t OrigFrame;
   std::array<double, 3> OrigCoords;
 };
 
@@ -90,6 +94,11 @@ struct CTElem {
 inline int RadicalElectrons(std::uint8_t Radical) {
   return Radical == 0 ? 0 : Radical == 2 ? 1 : 2;
 }
+
+// The isotope mass number of an atom, wherever the file gave it: "M  ISO" (MassNumber) or
+// the atom block's mass difference (AtWeight beside the element's own integer weight, of
+// which the byte holds the low 8 bits); 0 for an atom of natural composition.
+int IsotopeMassNumber(const CTElem& AE);
 
 // The value of AtDispAtb in a cleared slot: only bit 31 set.
 inline constexpr std::int32_t ClearedDispAtb = INT32_MIN;
@@ -157,6 +166,8 @@ class TCTab : public TComponent {
   double OrigScale() const { return FOrigScale; }   // 0: no scaling known
   double OrigOffset(int DimIx) const;
   void SetOrigScaling(double Scale, const std::array<double, 3>& Offset);
+  // The key of the table's scaling (scale and offset) that atoms carry with their originals.
+  std::uint32_t OrigFrame() const;
   std::uint16_t GetMassNumber(int AtIx) const;
   void SetMassNumber(int AtIx, std::uint16_t Value);
   std::uint8_t GetRadical(int AtIx) const;

@@ -75,6 +75,7 @@ bool TCTab::AddAtom(const CTElem& AtomRec) {
   AE.Valence = AtomRec.Valence;
   AE.HasOrigCoords = AtomRec.HasOrigCoords;
   AE.OrigCoords = AtomRec.OrigCoords;
+  AE.OrigFrame = AtomRec.OrigFrame;
   for (int K = 1; K <= MaxConns; ++K) {
     if (AtomRec.ConnTo[K] == 0) continue;
     EnterConn(N, AtomRec.ConnTo[K], AtomRec.TypConn[K]);

@@ -2,8 +2,10 @@
 // scaling the reader applied, isotope mass numbers, radicals, R-group numbers and the
 // stereo of bonds.
 
+#include <bit>
 #include <cmath>
 
+#include "cdata/elements.h"
 #include "cstruct/ctab.h"
 #include "cstruct/structfile_parse.h"
 #include "support/rounding.h"
@@ -38,7 +40,9 @@ int PlaceOf(const CTElem& AE, int Partner) {
 bool TCTab::HasOrigCoords(int AtIx) const {
   if (!IsAtom(AtIx)) return false;
   const CTElem& AE = FAtomEntries[AtIx];
-  if (!AE.HasOrigCoords) return false;
+  // Originals read in another scaling (an atom copied from another table) are not this
+  // table's: written beside its other atoms they would mix two frames.
+  if (!AE.HasOrigCoords || AE.OrigFrame != OrigFrame()) return false;
   // Whatever moved the atom since the read (a host's SetAtomEntries included) leaves
   // whole-number coordinates that the original no longer gives.
   for (int D = 1; D <= 3; ++D) {
@@ -60,9 +64,29 @@ double TCTab::OrigOffset(int DimIx) const {
   return ValidDim(DimIx) ? FOrigOffset[DimIx - 1] : 0.0;
 }
 
+std::uint32_t TCTab::OrigFrame() const {
+  // The scaling's bits mixed into one word (never 0): equal scalings give equal keys.
+  std::uint64_t Key = 0xcbf29ce484222325u;
+  const auto Mix = [&Key](double V) {
+    Key = (Key ^ std::bit_cast<std::uint64_t>(V)) * 0x100000001b3u;
+    Key ^= Key >> 29;
+  };
+  Mix(FOrigScale);
+  for (const double Offset : FOrigOffset) Mix(Offset);
+  return static_cast<std::uint32_t>(Key ^ (Key >> 32)) | 1;
+}
+
 void TCTab::SetOrigScaling(double Scale, const std::array<double, 3>& Offset) {
   FOrigScale = std::isfinite(Scale) && Scale > 0.0 ? Scale : 0.0;
   for (int D = 0; D < 3; ++D) FOrigOffset[D] = std::isfinite(Offset[D]) ? Offset[D] : 0.0;
+}
+
+int IsotopeMassNumber(const CTElem& AE) {
+  if (AE.MassNumber != 0) return AE.MassNumber;
+  const int Natural = IntAtWeight(AE.AtNum);
+  // The difference within the byte, taken as -128..127.
+  const int Diff = static_cast<std::int8_t>(static_cast<std::uint8_t>(AE.AtWeight - Natural));
+  return Diff == 0 || AE.AtNum == 0 ? 0 : Natural + Diff;
 }
 
 std::uint16_t TCTab::GetMassNumber(int AtIx) const {

@@ -169,9 +169,10 @@ double TCTab::LabelledWeightWithHydrogens(int H) const {
   double Sum = ChemWeightWithHydrogens(H);
   for (int I = 1; I <= FNumValidAtoms; ++I) {
     const CTElem& A = FAtomEntries[I];
-    if (A.MassNumber == 0) continue;
-    const TIsotope* Iso = FindIsotope(A.AtNum, A.MassNumber);
-    Sum += (Iso != nullptr ? Iso->Mass : double(A.MassNumber)) - ChemAtWeight(A.AtNum);
+    const int MassNumber = IsotopeMassNumber(A);
+    if (MassNumber == 0) continue;
+    const TIsotope* Iso = FindIsotope(A.AtNum, MassNumber);
+    Sum += (Iso != nullptr ? Iso->Mass : double(MassNumber)) - ChemAtWeight(A.AtNum);
   }
   return Sum;
 }

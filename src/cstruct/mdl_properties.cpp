@@ -135,8 +135,11 @@ bool TCTab::ReadFromMDLPropertyBlock(TextFile& InFile) {
   while (!InFile.Eof()) {
     const std::string_view Line = InFile.ReadLineView();
     if (Line == "M  END") return Result;
+    // A record end closes the block also where "M  END" is missing, or where it stands in
+    // place of an alias's text line.
+    if (Line == "$$$$") return false;
     if (structfile::PropertyTakesNextLine(Line)) {
-      if (!InFile.Eof()) InFile.SkipLine();
+      if (!InFile.Eof() && InFile.ReadLineView() == "$$$$") return false;
       continue;
     }
     Result = structfile::ApplyPropertyLine(*this, Line, State) && Result;

@@ -156,13 +156,15 @@ void ScaleCoordinates(TCTab& Tab, const RawCoords& Raw, int N) {
       if (Offset * S > 32767.0) S = 32767.0 / Offset;
     }
   }
+  Tab.SetOrigScaling(S, Min);
+  const std::uint32_t Frame = Tab.OrigFrame();
   for (int I = 0; I < N; ++I) {
     CTElem& AE = TCTabFileAccess::Atom(Tab, I + 1);
     for (int D = 0; D < 3; ++D) AE.Coords[D + 1] = ScaledCoordinate(Raw[I][D], Min[D], S);
     AE.OrigCoords = Raw[I];
     AE.HasOrigCoords = true;
+    AE.OrigFrame = Frame;
   }
-  Tab.SetOrigScaling(S, Min);
 }
 
 }  // namespace structfile

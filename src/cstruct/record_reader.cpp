@@ -20,7 +20,7 @@ namespace orvchem {
 namespace {
 
 constexpr std::string_view RecordEnd = "$$$$";
-// Bytes looked at to find the layout.
+// Bytes looked at first to find the layout; the window grows while it holds no answer.
 constexpr std::size_t HeadSize = 64 * 1024;
 constexpr std::size_t Chunk = 64 * 1024;
 
@@ -265,7 +265,7 @@ bool TRecordReader::Start() {
     if (FInputError.empty()) FInputError = "not open";
     return false;
   }
-  const std::string_view Head = FSource->Peek(HeadSize);
+  std::string_view Head = FSource->Peek(HeadSize);
   FCompressed = !FSource->Direct();
   if (!FSource->Error().empty()) {
     FInputError = FSource->Error();
@@ -273,6 +273,11 @@ bool TRecordReader::Start() {
   }
   if (LooksBinary(Head)) {
     FInputError = "binary data: not a structure file";
+    return false;
+  }
+  Head = LayoutWindow(Head);
+  if (!FSource->Error().empty()) {
+    FInputError = FSource->Error();
     return false;
   }
   const std::string_view Text = FirstNonBlank(Head);
@@ -298,6 +303,25 @@ bool TRecordReader::Start() {
     FLayout = rlMolfile;
   }
   return true;
+}
+
+// The first bytes widened until they show the layout: the first non-blank line and, unless
+// the layout is given, a record end or a clear-text marker. A first record with a long data
+// item, or many blank lines ahead of it, puts that answer far from the start; the window
+// stops at the end of the input or at the size of the longest record read.
+std::string_view TRecordReader::LayoutWindow(std::string_view Head) {
+  const auto Answered = [this](std::string_view Window) {
+    if (FirstNonBlank(Window).empty()) return false;
+    return FLayoutForced || HasLine(Window, RecordEnd) ||
+           Window.find("/CONTAB") != std::string_view::npos ||
+           Window.find("/CTABG") != std::string_view::npos;
+  };
+  for (std::size_t Window = HeadSize;
+       Head.size() == Window && Window < MaxRecordBytes && !Answered(Head);) {
+    Window *= 4;
+    Head = FSource->Peek(Window);
+  }
+  return Head;
 }
 
 TRecordReader::LineResult TRecordReader::ReadLine() {

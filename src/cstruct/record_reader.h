@@ -100,6 +100,7 @@ class TRecordReader {
   enum class LineResult { Line, TooLong, End };
 
   bool Start();
+  std::string_view LayoutWindow(std::string_view Head);
   LineResult ReadLine();
   bool SplitRecord(TRecordText& T);
   bool IsRecordStart(std::string_view Line) const;

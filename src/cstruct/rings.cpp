@@ -17,8 +17,9 @@
 //   the rings of that length in the same order as a walk whose bound starts at 64 and shrinks:
 //   every path up to that length is walked under either bound, and the longer paths the wide
 //   bound also walks only find rings that a shorter one later replaces. The bound starts at
-//   the shortest cycle through the atom in the bond graph (a breadth-first search) and rises
-//   only while no ring closes, which happens only for one-sided connection lists.
+//   the shortest cycle through the atom in the bond graph (a breadth-first search). Where no
+//   ring closes under it, which happens only for one-sided connection lists, one walk under
+//   the widest bound follows.
 // - A step whose atom is too far from the start atom (by the same search) to come back
 //   within the bound finds no ring that is kept.
 // - Rings found by walks hold atoms 1..63 only, so one 64-bit word per ring answers whether
@@ -333,10 +334,11 @@ void ShortestRings(const OneBased<CTElem, MaxAtoms>& Atoms, int NAtoms, const Bo
   if (Shortest == 0) return;
   RingWalk(Atoms, NAtoms, Start, Shortest, Dist, Rings).Visit(Start, 0);
   if (Rings.Count() > 0) return;
-  // One-sided connection lists: the walk cannot close the cycle the bond graph has.
+  // One-sided connection lists: the walk cannot close the cycle the bond graph has. One walk
+  // under the widest bound, shrinking as rings close, finds what any bound would; raising the
+  // bound step by step would repeat the whole walk for each length where no ring closes.
   Graph.ShortestCycleThrough(Start, Dist, true);
-  for (int Bound = Shortest + 1; Bound <= MaxRingSize && Rings.Count() == 0; ++Bound)
-    RingWalk(Atoms, NAtoms, Start, Bound, Dist, Rings).Visit(Start, 0);
+  RingWalk(Atoms, NAtoms, Start, MaxRingSize, Dist, Rings).Visit(Start, 0);
 }
 
 // Appends ring R of a walk to a ring list.

@@ -226,7 +226,8 @@ void ScanDataItems(TCTab& Tab, TextFile& InFile, TProps& Props, bool AtRecordEnd
       if (Line == "M  END" || (!Line.empty() && Line[0] == '>')) {
         InPropertyBlock = false;
       } else if (PropertyTakesNextLine(Line)) {
-        if (!InFile.Eof()) InFile.SkipLine();
+        // The line it takes may be missing: a record end there still ends the record.
+        if (!InFile.Eof()) AtRecordEnd = InFile.ReadLineView() == RecordEnd;
         continue;
       } else {
         ApplyPropertyLine(Tab, Line, State);

@@ -130,7 +130,10 @@ std::string MDLCTabText(const TCTab& Tab, bool& Faithful) {
     int MassDiff = AE.AtWeight - IntAtWeight(AE.AtNum);
     const bool DiffFits = MassDiff >= -9 && MassDiff <= 99;
     if (!DiffFits) MassDiff = 0;
-    const int MassNumber = AE.MassNumber != 0 ? AE.MassNumber : AE.AtWeight;
+    // An unknown atom ("*") has no weight of its own: its byte is the mass.
+    const int MassNumber = AE.AtNum != 0        ? IsotopeMassNumber(AE)
+                           : AE.MassNumber != 0 ? AE.MassNumber
+                                                : AE.AtWeight;
     Faithful = Faithful && (AtomicNumber(Symbol) == AE.AtNum || AE.RGroup != 0) &&
                AE.Charge >= -MaxPropertyCharge && AE.Charge <= MaxPropertyCharge;
     if (AE.Charge != 0) Charges.emplace_back(I, AE.Charge);

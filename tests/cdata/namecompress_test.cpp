@@ -81,3 +81,22 @@ TEST(NameCompressionTest, HighBytesOfTheNameAreReadAsCodes) {
 
 }  // namespace
 }  // namespace orvchem
+
+namespace orvchem {
+namespace {
+
+// A name of many fragments compresses piece by piece as its parts do, also where it runs to
+// megabytes (every occurrence replaced in one pass over the name).
+TEST(NameCompressionTest, LongNamesCompressAsTheirParts) {
+  const std::string Part = "2-Methylpropanoic acid, ethyl ester; ";
+  std::string Name, Expected;
+  for (int I = 0; I < 30000; ++I) {
+    Name += Part;
+    Expected += CompressChemName(Part);
+  }
+  EXPECT_EQ(CompressChemName(Name), Expected);
+  EXPECT_EQ(DeCompressChemName(CompressChemName(Name)).size(), Name.size());
+}
+
+}  // namespace
+}  // namespace orvchem

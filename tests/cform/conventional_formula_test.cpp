@@ -107,6 +107,24 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"HHeLiBeBCNOFNeNaMgAlSiPSClArKCaSc",
                                 TFormulaTextError::TooManyEntries, 32}));
 
+// Groups nest up to a fixed depth; deeper text is refused at the bracket that goes too deep,
+// however long it is, instead of running the reader out of stack.
+TEST(ReadConventionalFormula, RefusesGroupsNestedTooDeep) {
+  const auto Nested = [](int Depth) {
+    return std::string(static_cast<std::size_t>(Depth), '(') + "CH2" +
+           std::string(static_cast<std::size_t>(Depth), ')');
+  };
+  const TConventionalFormula Deepest = ReadConventionalFormula(Nested(kMaxFormulaGroupDepth));
+  EXPECT_EQ(Deepest.Error, TFormulaTextError::None);
+  EXPECT_EQ(Deepest.Formula.FLeng, 2);
+  for (const std::string& Text : {Nested(kMaxFormulaGroupDepth + 1), std::string(50000, '(')}) {
+    const TConventionalFormula R = ReadConventionalFormula(Text);
+    EXPECT_EQ(R.Error, TFormulaTextError::TooDeep);
+    EXPECT_EQ(R.ErrorPos, kMaxFormulaGroupDepth + 1);
+    EXPECT_EQ(R.Formula.FLeng, 0);
+  }
+}
+
 TEST(WriteConventionalFormula, ReadsBackToTheSameEntries) {
   for (const char* Text : {"C9H8O4", "[13C]H4", "D2O", "CH3D", "T2O", "NH4+", "SO4 2-", "Co",
                            "C[13C]H6O", "[Fe(CN)6]3-"}) {

@@ -235,6 +235,23 @@ TEST(CalcLabelledMolWeight, TakesTheIsotopeMassOfLabelledAtoms) {
   EXPECT_NEAR(Tab.CalcLabelledMolWeight(), 13.0033548 + C + 250.0 + 5 * H + 2.0141018, 1e-6);
 }
 
+// A label given by the atom block's mass-difference column weighs as one given by "M  ISO":
+// as the isotope, wherever the file put it (also for an element whose weight passes 255).
+TEST(CalcLabelledMolWeight, TakesTheMassFromTheMassDifferenceToo) {
+  TCTab ByIso(nullptr), ByDiff(nullptr);
+  ASSERT_TRUE(test::BuildCTab(ByIso, "C C O", "1-2 2-3"));
+  ASSERT_TRUE(test::BuildCTab(ByDiff, "C C O", "1-2 2-3"));
+  ByIso.SetMassNumber(1, 13);
+  ByDiff.SetAtWeight(1, static_cast<std::uint8_t>(IntAtWeight(6) + 1));
+  EXPECT_NEAR(ByDiff.CalcLabelledMolWeight(), ByIso.CalcLabelledMolWeight(), 1e-9);
+  EXPECT_NEAR(ByDiff.CalcLabelledMolWeight() - ByDiff.CalcChemMolWeight(),
+              13.0033548 - ChemAtWeight(6), 1e-6);
+  TCTab Uranium(nullptr);
+  ASSERT_TRUE(test::BuildCTab(Uranium, "U", ""));
+  Uranium.SetAtWeight(1, static_cast<std::uint8_t>((IntAtWeight(92) - 3) & 0xFF));
+  EXPECT_EQ(IsotopeMassNumber(Uranium.GetAtomEntries(1)), IntAtWeight(92) - 3);
+}
+
 // The one-pass composition gives what the three separate routines give, bit for bit:
 // on every record of the shared sample and on tables whose formula does not fit.
 void ExpectCompositionAsSeparately(const TCTab& Tab, const std::string& What) {

@@ -163,6 +163,29 @@ TEST_F(MDLPropertiesTest, OriginalCoordinatesComeBackToFourPlaces) {
   EXPECT_NEAR(Copy.GetOrigCoords(1, 1), -1.2345 + 10.0 / Copy.OrigScale(), 1e-9);
 }
 
+// Atoms copied record by record carry their originals only into a table of the same
+// scaling: a written file has one frame, never originals beside whole-number coordinates.
+TEST_F(MDLPropertiesTest, CopiedAtomsKeepOriginalsOnlyWithTheirFrame) {
+  const std::string Text = "m\n\n\n" + test::Counts(3, 2) + Atom(-1.299, -0.25, 0, "C") +
+                           Atom(0, 0.5, 0, "C") + Atom(1.299, -0.25, 0, "O") + Bond(1, 2, 1) +
+                           Bond(2, 3, 1) + "M  END\n";
+  ASSERT_TRUE(ReadSD(Text));
+  ASSERT_EQ(Tab.GetCoords(1, 1), 0.0f);  // the corner atom: whole-number (0, 0, 0)
+  TCTab Fresh(nullptr);
+  Fresh.SetNAtoms(3);
+  for (int I = 1; I <= 3; ++I) Fresh.SetAtomEntries(I, Tab.GetAtomEntries(I));
+  for (int I = 1; I <= 3; ++I) EXPECT_FALSE(Fresh.HasOrigCoords(I)) << I;
+  const std::string Out = WriteMol(Fresh);
+  EXPECT_EQ(Out.find("-1.2990"), std::string::npos) << Out;
+  EXPECT_NE(Out.find("    0.0000    0.0000    0.0000 C"), std::string::npos) << Out;
+  // Into a table of the same scaling the originals come along.
+  TCTab Same(nullptr);
+  Same.CopyFrom(&Tab);
+  Same.SetAtomEntries(1, Tab.GetAtomEntries(1));
+  EXPECT_TRUE(Same.HasOrigCoords(1));
+  EXPECT_EQ(WriteMol(Same), WriteMol(Tab));
+}
+
 TEST_F(MDLPropertiesTest, TableBuiltInCodeIsWrittenAsItStands) {
   ASSERT_TRUE(test::BuildCTab(Tab, "C O", "1-2", {{0, 0, 0}, {133, 10000, 0}}));
   EXPECT_FALSE(Tab.HasOrigCoords(1));

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "cstruct/sample.h"
 #include "structfile_text.h"
 
 namespace orvchem {
@@ -242,8 +243,15 @@ std::string TableText(const TCTab& Tab) {
   for (int I = 1; I <= Tab.NAtoms(); ++I) {
     Text += std::to_string(Tab.GetAtNum(I)) + " " + std::to_string(Tab.GetAtWeight(I)) + " " +
             std::to_string(Tab.GetCharge(I)) + " " + std::to_string(Tab.GetMassNumber(I)) + " " +
-            std::to_string(Tab.GetRadical(I));
-    for (int D = 1; D <= 3; ++D) Text += " " + std::to_string(Tab.GetCoords(I, D));
+            std::to_string(Tab.GetRadical(I)) + " " + std::to_string(Tab.GetRGroup(I)) + " " +
+            std::to_string(Tab.GetValence(I)) + " " + std::to_string(Tab.GetAtomEntries(I).Attrib) +
+            " " + std::to_string(Tab.GetAtomEntries(I).AtFlag) + " " +
+            std::to_string(Tab.HasOrigCoords(I));
+    for (int D = 1; D <= 3; ++D) {
+      char Orig[32];
+      std::snprintf(Orig, sizeof Orig, "%.17g", Tab.GetOrigCoords(I, D));
+      Text += " " + std::to_string(Tab.GetCoords(I, D)) + "/" + Orig;
+    }
     for (int K = 1; K <= MaxConns; ++K) {
       Text += " " + std::to_string(Tab.GetConnTo(I, K)) + ":" +
               std::to_string(Tab.GetTypConn(I, K)) + ":" + std::to_string(Tab.GetBondStereo(I, K));
@@ -295,6 +303,105 @@ TEST(RecordReaderTest, TextsParsedLaterReadAsNext) {
       EXPECT_EQ(TableText(Tab), Expected[I].second) << "record " << R.Number;
     }
   }
+}
+
+}  // namespace
+}  // namespace orvchem
+
+namespace orvchem {
+namespace {
+
+// The first record end may lie far from the start: a long data item in the first record,
+// or many blank lines ahead of it. The layout is still the SD file's, its items kept; a
+// layout given by the caller is obeyed whatever lies ahead.
+TEST(RecordReaderTest, LayoutFoundWhereverTheFirstRecordEnds) {
+  const std::string LongItem = Ethanol("long") + "> <CAS_RN>\n64-17-5\n\n> <abstract>\n" +
+                               std::string(70000, 'x') + "\n\n$$$$\n" + Ethanol("second") +
+                               "> <CAS_RN>\n67-56-1\n\n$$$$\n";
+  const std::string Blank = std::string(70000, '\n') + ThreeRecords();
+  for (const bool Gzip : {false, true}) {
+    const Read Long = ReadText(LongItem, Gzip);
+    EXPECT_EQ(Long.Layout, rlSDFile);
+    ASSERT_EQ(Long.Records.size(), 2u) << Long.InputError;
+    ASSERT_EQ(Long.Records[0].Items.size(), 2u);
+    EXPECT_EQ(Long.Records[0].Items[0].second, "64-17-5");
+    EXPECT_EQ(Long.Records[0].Items[1].second.size(), 70000u);
+    EXPECT_EQ(Long.Records[1].Items[0].second, "67-56-1");
+    // The blank lines belong to the first record: it starts at line 1.
+    const Read AfterBlank = ReadText(Blank, Gzip);
+    EXPECT_EQ(AfterBlank.Layout, rlSDFile);
+    ASSERT_EQ(AfterBlank.Records.size(), 3u) << AfterBlank.InputError;
+    EXPECT_EQ(AfterBlank.Records[0].Items.size(), 2u);
+    EXPECT_EQ(AfterBlank.Records[1].FirstLine, 70019);
+    EXPECT_EQ(AfterBlank.FirstCharges[2], -1);
+  }
+  TempFile F("forced.sdf");
+  F.Write(Blank);
+  TRecordReader Forced;
+  ASSERT_TRUE(Forced.Open(F.Path()));
+  Forced.SetLayout(rlSDFile);
+  const Read R = ReadAll(Forced);
+  ASSERT_EQ(R.Records.size(), 3u) << R.InputError;
+  EXPECT_EQ(R.Records[0].Items.size(), 2u);
+}
+
+// The record's text with its property block cut down to "M  END", as the molfile reader
+// that stops at the first property line reads it.
+std::string WithoutProperties(const std::string& Text) {
+  std::string Out;
+  std::size_t Pos = 0;
+  for (int Line = 1; Pos < Text.size(); ++Line) {
+    const std::size_t End = std::min(Text.find('\n', Pos), Text.size());
+    const std::string_view L(Text.data() + Pos, End - Pos);
+    if (Line > 4 && (L.substr(0, 3) == "M  " || L.substr(0, 3) == "A  " ||
+                     L.substr(0, 3) == "G  " || L.substr(0, 2) == "> " || L == "$$$$"))
+      break;
+    Out.append(L);
+    Out += '\n';
+    Pos = End + 1;
+  }
+  return Out + "M  END\n";
+}
+
+// Every record of the shared sample through the documented readers and the record reader:
+// the documented SD reader and the record reader give the same table, items and result; the
+// documented molfile reader, which stops at the first property line, gives what the record
+// reader gives for the record without its property lines.
+TEST(RecordReaderTest, SameTablesAsTheDocumentedReadersOnTheSample) {
+  const std::string Sample = test::SampleText();
+  if (Sample.empty()) GTEST_SKIP() << "cannot unpack " << test::SamplePath();
+  TempFile F("sample.sdf");
+  F.Write(Sample);
+  TRecordReader Reader;
+  ASSERT_TRUE(Reader.Open(F.Path()));
+  TextFile Documented = TextFile::FromString(Sample);
+  TCTab ByRecord(nullptr), BySD(nullptr), ByMol(nullptr), ByRecordCut(nullptr);
+  TProps Props;
+  TRecordText T;
+  TRecordInfo R, RCut;
+  int Compared = 0;
+  while (Reader.NextText(T)) {
+    TRecordReader::ParseRecord(T, ByRecord, R);
+    const bool SDOk = BySD.ReadFromMDLSDFile(Documented, Props);
+    ASSERT_EQ(SDOk, R.Ok) << "record " << T.Number;
+    if (!R.Ok) continue;
+    ASSERT_EQ(TableText(ByRecord), TableText(BySD)) << "record " << T.Number;
+    for (std::size_t P = 1; P <= Props.size(); ++P) {
+      EXPECT_EQ(R.Props[P].ID.View(), Props[P].ID.View()) << "record " << T.Number;
+      if (!Props[P].ID.Empty()) {
+        EXPECT_EQ(R.Props[P].Par, Props[P].Par) << "record " << T.Number;
+      }
+    }
+    TRecordText Cut = T;
+    Cut.Text = WithoutProperties(T.Text);
+    Cut.Layout = rlMolfile;
+    TRecordReader::ParseRecord(Cut, ByRecordCut, RCut);
+    TextFile Mol = TextFile::FromString(Cut.Text);
+    ASSERT_EQ(ByMol.ReadFromMDLMolFile(Mol), RCut.Ok) << "record " << T.Number;
+    ASSERT_EQ(TableText(ByRecordCut), TableText(ByMol)) << "record " << T.Number;
+    ++Compared;
+  }
+  EXPECT_GT(Compared, 4900);
 }
 
 }  // namespace

@@ -205,3 +205,28 @@ TEST_F(SDReaderTest, RecordWithoutEndLineEndsAtTheEndOfTheFile) {
 
 }  // namespace
 }  // namespace orvchem
+
+namespace orvchem {
+namespace {
+
+// An alias line whose text line is missing, right before the record end: the record still
+// ends there, and the next record keeps its own CAS number and charge.
+TEST_F(SDReaderTest, AliasLineBeforeTheRecordEndEndsTheRecord) {
+  std::string First = Ethanol("first");
+  First.replace(First.find("M  END\n"), 7, "A    1\n");
+  std::string Second = Ethanol("second");
+  Second.insert(Second.find("M  END"), "M  CHG  1   1   1\n");
+  TextFile F = TextFile::FromString(First + "$$$$\n" + Second + "> <CAS_RN>\n64-17-5\n\n$$$$\n");
+  Read(F);
+  EXPECT_EQ(Tab.StrucName(), "first");
+  EXPECT_EQ(Tab.BinCASNr(), 0);
+  EXPECT_EQ(Tab.GetCharge(1), 0);
+  Read(F);
+  EXPECT_EQ(Tab.StrucName(), "second");
+  EXPECT_EQ(Tab.GetCASNr(), "64-17-5");
+  EXPECT_EQ(Tab.GetCharge(1), 1);
+  EXPECT_TRUE(F.Eof());
+}
+
+}  // namespace
+}  // namespace orvchem

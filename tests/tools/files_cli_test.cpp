@@ -275,6 +275,25 @@ TEST(FilesCliTest, ConvertWritesTheSameBytesForAnyNumberOfJobs) {
   }
 }
 
+// A convert that reads no record writes nothing: an existing target stays as it was and a
+// new one is not created; the reason is named.
+TEST(FilesCliTest, ConvertThatReadsNoRecordLeavesTheTarget) {
+  const std::string NoRecord = WriteTemp("no_record.sdf", "big\n\n\n 64  0\nM  END\n$$$$\n");
+  const std::string Binary = WriteTemp("binary.sdf", std::string("\x01\x02\0\x03", 4));
+  for (const std::string& In : {NoRecord, Binary}) {
+    const std::string Keep = WriteTemp("keep.sdf", "precious\n");
+    CliRun R = RunCli("convert " + In + " " + Keep);
+    EXPECT_EQ(R.Status, 1) << In;
+    EXPECT_EQ(ReadFile(Keep), "precious\n") << In;
+    EXPECT_THAT(R.Err, HasSubstr(Keep + ": no record converted: not written"));
+    const std::string Fresh = Temp("fresh.sdf");
+    std::filesystem::remove(Fresh);
+    R = RunCli("convert " + In + " " + Fresh);
+    EXPECT_EQ(R.Status, 1) << In;
+    EXPECT_FALSE(std::filesystem::exists(Fresh)) << In;
+  }
+}
+
 TEST(FilesCliTest, BadArgumentsAndMissingInput) {
   EXPECT_EQ(RunCli("convert " + Data + "files_good.sdf " + Temp("out.unknown")).Status, 2);
   EXPECT_EQ(RunCli("convert --to pdb " + Data + "files_good.sdf " + Temp("out.sdf")).Status, 2);

@@ -58,8 +58,8 @@ int RunConvert(const ConvertOptions& Options) {
   OutputFile Output;
   if (!Output.Open(Options.Out)) return kExitFailed;
   bool AllOk = true;
+  int Written = 0;
   try {
-    int Written = 0;
     RunOrdered<ConvertItem, ConvertResult>(
         Options.Jobs, [&](ConvertItem& I) { return Reader->NextText(I.Text); },
         [&](ConvertItem& I, ConvertResult& Result) {
@@ -92,6 +92,8 @@ int RunConvert(const ConvertOptions& Options) {
   } catch (const OutputFailed&) {
     return kExitFailed;
   }
+  // Nothing read is nothing to write: the target stays as it was (or is not created).
+  if (Written == 0) return Fail({Options.Out}, "no record converted: not written");
   if (!Output.Commit()) return kExitFailed;
   return AllOk ? kExitOk : kExitFailed;
 }
