@@ -224,6 +224,9 @@ TAtomLabel LayoutPictureLabel(const TCTab& Tab, int AtIx, TCGDispMode Mode, int 
       // A carbon labelled for its mass, charge or want of bonds shows its hydrogens
       // ("13CH3", "CH2+", "CH4"); the classic label never gives carbon any.
       if (AE.AtNum == 6 && LabelledInEveryMode(Tab, AtIx)) Hydrogens = CarbonHydrogens(Tab, AtIx);
+      // The hydrogen a Kekule form of aromatic bonds places (an indole's NH), which neither
+      // count can tell from the bonds.
+      Hydrogens += AE.KekuleH;
       Hydrogens = std::max(0, Hydrogens - RadicalElectrons(AE.Radical));
     }
     Charge = ChargeText(AE.Charge);

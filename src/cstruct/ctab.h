@@ -80,6 +80,10 @@ struct CTElem {
   std::uint8_t Radical;      // 0 none, 1 singlet, 2 doublet, 3 triplet
   std::uint8_t RGroup;       // R-group number of an "R#" atom; 0 = none
   std::uint8_t Valence;      // the atom line's valence field: 0 none given, 15 = valence 0
+  // Hydrogens the Kekule form of the atom's aromatic (type 4) bonds gives it beyond what the
+  // classic count gives: 1 on a pyrrole-type nitrogen that the record reader chose to carry
+  // the hydrogen (cstruct/kekule.h). NrHAtoms adds it; 0 keeps the classic count.
+  std::uint8_t KekuleH;
   BondListType StereoConn;   // TBondStereo of the bond in the same place, | StereoStartBit
   bool HasOrigCoords;        // OrigCoords holds the coordinates as read
   // The scaling OrigCoords were mapped with (TCTab::OrigFrame); an atom copied into a table
@@ -94,6 +98,10 @@ struct CTElem {
 inline int RadicalElectrons(std::uint8_t Radical) {
   return Radical == 0 ? 0 : Radical == 2 ? 1 : 2;
 }
+
+// The standard valence of an element as the hydrogen count uses it (0 for the elements that
+// never get implicit hydrogens).
+int StandardValence(std::uint8_t AtNum);
 
 // The isotope mass number of an atom, wherever the file gave it: "M  ISO" (MassNumber) or
 // the atom block's mass difference (AtWeight beside the element's own integer weight, of
@@ -178,6 +186,9 @@ class TCTab : public TComponent {
   // table uses it, other programs read hydrogen counts from it.
   std::uint8_t GetValence(int AtIx) const;
   void SetValence(int AtIx, std::uint8_t Value);
+  // The hydrogens a Kekule form adds to an atom of aromatic bonds (CTElem::KekuleH).
+  std::uint8_t GetKekuleH(int AtIx) const;
+  void SetKekuleH(int AtIx, std::uint8_t Value);
   // The stereo of the bond in place ConnIx of AtIx; StartsHere tells whether AtIx is the
   // narrow end.
   TBondStereo GetBondStereo(int AtIx, int ConnIx, bool* StartsHere = nullptr) const;

@@ -73,6 +73,7 @@ bool TCTab::AddAtom(const CTElem& AtomRec) {
   AE.Radical = AtomRec.Radical;
   AE.RGroup = AtomRec.RGroup;
   AE.Valence = AtomRec.Valence;
+  AE.KekuleH = AtomRec.KekuleH;
   AE.HasOrigCoords = AtomRec.HasOrigCoords;
   AE.OrigCoords = AtomRec.OrigCoords;
   AE.OrigFrame = AtomRec.OrigFrame;

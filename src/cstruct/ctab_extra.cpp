@@ -121,6 +121,14 @@ void TCTab::SetValence(int AtIx, std::uint8_t Value) {
   if (IsAtom(AtIx) && Value <= 15) FAtomEntries[AtIx].Valence = Value;
 }
 
+std::uint8_t TCTab::GetKekuleH(int AtIx) const {
+  return IsAtom(AtIx) ? FAtomEntries[AtIx].KekuleH : 0;
+}
+
+void TCTab::SetKekuleH(int AtIx, std::uint8_t Value) {
+  if (IsAtom(AtIx)) FAtomEntries[AtIx].KekuleH = Value;
+}
+
 TBondStereo TCTab::GetBondStereo(int AtIx, int ConnIx, bool* StartsHere) const {
   std::uint8_t Code = 0;
   if (IsAtom(AtIx) && ConnIx >= 1 && ConnIx <= MaxConns && FAtomEntries[AtIx].ConnTo[ConnIx] != 0)

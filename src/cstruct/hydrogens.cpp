@@ -35,10 +35,6 @@ constexpr std::array<std::uint8_t, kMaxAtomicNumber + 1> MakeValences() {
 }
 constexpr auto kValence = MakeValences();
 
-int Valence(std::uint8_t AtNum) {
-  return AtNum <= kMaxAtomicNumber ? kValence[AtNum] : 0;
-}
-
 // C, H, N, O, S, P, F, Cl, Br, I: the order of the formula; other elements follow.
 constexpr std::array<std::uint8_t, 10> kFormulaOrder = {6, 1, 7, 8, 16, 15, 9, 17, 35, 53};
 
@@ -50,6 +46,10 @@ struct FormulaEntry {
 };
 
 }  // namespace
+
+int StandardValence(std::uint8_t AtNum) {
+  return AtNum <= kMaxAtomicNumber ? kValence[AtNum] : 0;
+}
 
 int TCTab::NrHAtoms(int AtIx) const {
   if (!IsAtom(AtIx)) return 0;
@@ -75,8 +75,11 @@ int TCTab::NrHAtoms(int AtIx) const {
     }
     Isocyanide |= Typ == kTriple && PartnerAtNum == kC && GetNBonds(Partner) == 1;
   }
-  const int V = Valence(AE.AtNum);
+  const int V = StandardValence(AE.AtNum);
   const int A = Aromatic ? 1 : 0;
+  // The hydrogen a Kekule form puts on an atom of aromatic bonds (a pyrrole-type nitrogen),
+  // which the count of aromatic bonds as one each cannot tell; 0 unless a reader set it.
+  ExplicitH += AE.KekuleH;
   if (V > BondSum + A) {
     const int Implicit = V - BondSum - A + AE.Charge;
     if (AE.Radical == 0) return Implicit + ExplicitH;

@@ -12,6 +12,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "cdata/elements.h"
+#include "cstruct/kekule.h"
 #include "cstruct/structfile_parse.h"
 #include "framework/errors.h"
 
@@ -465,6 +467,7 @@ void TRecordReader::Parse(const TRecordText& T, TCTab& Tab, TRecordInfo& R) {
   R.Items = std::move(Report.Items);
   if (R.Ok) {
     R.Loaded = true;
+    ApplyKekuleForm(T, Tab, R);
     return;
   }
   if (T.Layout == rlContab || T.Layout == rlCtabg) {
@@ -486,6 +489,21 @@ void TRecordReader::Parse(const TRecordText& T, TCTab& Tab, TRecordInfo& R) {
   // single bond leaves one.
   R.Loaded = Report.Complete && Tab.NAtoms() > 0;
   if (Tab.NAtoms() == 0 && Report.Line == 4) ExplainRefusedCounts(T, R);
+}
+
+// Aromatic bonds: the Kekule form says which atoms carry the hydrogens the classic count
+// cannot place. A record without one fails; its formula would be wrong.
+void TRecordReader::ApplyKekuleForm(const TRecordText& T, TCTab& Tab, TRecordInfo& R) {
+  int Failed = 0;
+  if (ApplyKekuleHydrogens(Tab, Failed)) return;
+  R.Ok = false;
+  R.Loaded = false;
+  R.Error = "aromatic bonds without a Kekule form: atom " + std::to_string(Failed) + " (" +
+            CElemSymb(Tab.GetAtNum(Failed)) +
+            ") can have no double bond that leaves its neighbours' valences right";
+  // The atom's line in the molfile layouts (three header lines and the counts line first).
+  const bool Molfile = T.Layout == rlMolfile || T.Layout == rlSDFile;
+  R.ErrorLine = T.FirstLine + (Molfile ? 3 + Failed : 0);
 }
 
 // A record with more atoms than the table holds: say when its explicit hydrogens are what

@@ -20,6 +20,11 @@
 // binary data are named as such. One record is held at a time, so memory does not grow
 // with the number of records; a line or record longer than MaxRecordBytes ends the record
 // as a failure naming the line.
+//
+// A record with aromatic (type 4) bonds is given its Kekule form's hydrogens
+// (cstruct/kekule.h: a pyrrole-type nitrogen's NH), so that its formula, weight and
+// hydrogen counts are right; the bonds stay type 4 for writing back. A record whose aromatic
+// bonds have no Kekule form fails, naming an atom that cannot get its double bond.
 
 #include <cstdint>
 #include <memory>
@@ -106,6 +111,7 @@ class TRecordReader {
   bool IsRecordStart(std::string_view Line) const;
   static void Parse(const TRecordText& T, TCTab& Tab, TRecordInfo& R);
   static void ExplainRefusedCounts(const TRecordText& T, TRecordInfo& R);
+  static void ApplyKekuleForm(const TRecordText& T, TCTab& Tab, TRecordInfo& R);
 
   std::unique_ptr<Source> FSource;
   std::string FName;
