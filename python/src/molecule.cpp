@@ -15,6 +15,8 @@
 
 #include "cdata/cas.h"
 #include "cdata/elements.h"
+#include "cstruct/aromatic_search.h"
+#include "cstruct/aromaticity.h"
 #include "cstruct/fragments.h"
 #include "cstruct/record_writer.h"
 #include "cstruct/structfile.h"
@@ -163,10 +165,26 @@ void SetData(Molecule& M, const py::dict& Items) {
   M.Items = std::move(List);
 }
 
+std::vector<bool> AromaticAtoms(const Molecule& M) {
+  const TAromaticity A = PerceiveAromaticity(*M.Tab);
+  std::vector<bool> List;
+  for (int I = 1; I <= M.Tab->NAtoms(); ++I) List.push_back(A.AtomIsAromatic(I));
+  return List;
+}
+
+// In the order of the bonds property.
+std::vector<bool> AromaticBonds(const Molecule& M) {
+  const TAromaticity A = PerceiveAromaticity(*M.Tab);
+  std::vector<bool> List;
+  for (const Bond& B : Bonds(M)) List.push_back(A.BondIsAromatic(B.Begin + 1, B.End + 1));
+  return List;
+}
+
 // The substructure search on copies, without the trace file and without the GIL. None
-// when the query is not found, else the structure's atoms of the last anchor pair tried.
+// when the query is not found, else the structure's atoms: of the match found by default,
+// of the last anchor pair tried by the classic search (kekule, or bonds false).
 std::optional<std::vector<int>> Match(const Molecule& M, const Molecule& Query, bool Bonds,
-                                      bool Attributes) {
+                                      bool Attributes, bool Kekule) {
   auto Tab = AnalysisCopy(*M.Tab);
   auto QueryTab = AnalysisCopy(*Query.Tab);
   AtFlagType Marks{};
@@ -177,7 +195,12 @@ std::optional<std::vector<int>> Match(const Molecule& M, const Molecule& Query, 
       Tab->CalcAttributes();
       QueryTab->CalcAttributes();
     }
-    Found = Tab->SearchSubStruc(QueryTab.get(), Marks, Bonds, nullptr);
+    if (Bonds && !Kekule) {
+      Found = SearchSubStrucAromatic(*Tab, PerceiveAromaticity(*Tab), *QueryTab,
+                                     PerceiveAromaticity(*QueryTab), Marks);
+    } else {
+      Found = Tab->SearchSubStruc(QueryTab.get(), Marks, Bonds, nullptr);
+    }
   }
   if (!Found) return std::nullopt;
   std::vector<int> Atoms;
@@ -344,18 +367,32 @@ void BindMolecules(py::module_& M) {
           "attributes", &Attributes,
           "per atom, the ring and chain bits (see orvchem.Attribute) from the ring set")
       .def_property_readonly("groups", &Groups, "bond and functional-group counts by code")
+      .def_property_readonly("aromatic_atoms", &AromaticAtoms,
+                             "per atom, whether aromaticity perception finds it aromatic")
+      .def_property_readonly("aromatic_bonds", &AromaticBonds,
+                             "per bond (in the order of bonds), whether it is aromatic")
+      .def_property_readonly(
+          "aromatic_rings",
+          [](const Molecule& Mol) { return PerceiveAromaticity(*Mol.Tab).AromaticRings; },
+          "the rings of the ring set whose bonds are all aromatic")
       .def("match", &Match, py::arg("query"), py::arg("bonds") = true,
-           py::arg("attributes") = false,
+           py::arg("attributes") = false, py::arg("kekule") = false,
            "The atoms (0-based) where the substructure search found the query, or None. "
-           "bonds: bond types must agree; attributes: ring/chain and chain-end attributes "
-           "must agree.")
+           "By default bonds match by aromaticity: a bond in a ring perceived aromatic, or "
+           "stored as aromatic, matches any such bond whatever its Kekule order; other bonds "
+           "match by order (counts can differ from SMARTS, as the query's atoms may carry any "
+           "substituents). kekule: the classic search, bond types as stored; bonds=False: the "
+           "classic search with any bond matching; attributes: ring/chain and chain-end "
+           "attributes must agree.")
       .def(
           "contains",
-          [](const Molecule& Mol, const Molecule& Query, bool Bonds, bool Attributes) {
-            return Match(Mol, Query, Bonds, Attributes).has_value();
+          [](const Molecule& Mol, const Molecule& Query, bool Bonds, bool Attributes, bool Kekule) {
+            return Match(Mol, Query, Bonds, Attributes, Kekule).has_value();
           },
           py::arg("query"), py::arg("bonds") = true, py::arg("attributes") = false,
-          "True when the substructure search finds the query in this molecule.")
+          py::arg("kekule") = false,
+          "True when the substructure search finds the query in this molecule (bonds as "
+          "match() compares them).")
       .def("write", &WriteTo, py::arg("target") = py::none(), py::arg("format") = "mol",
            "Writes the structure as 'mol' (molfile), 'sdf' (an SD record with the data "
            "items, ending in '$$$$'), 'ctab' (MDL connection table), 'contab' (clear text) "

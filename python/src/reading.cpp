@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "bindings.h"
+#include "cstruct/kekule.h"
 #include "cstruct/record_reader.h"
 #include "cstruct/structfile.h"
 #include "molecule.h"
@@ -146,6 +147,10 @@ void BindReading(py::module_& M) {
         TextFile In = TextFile::FromString(Text);
         if (!Mol.Tab->ReadFromMDLMolFile(In))
           throw py::value_error("not a molfile the reader takes");
+        int Failed = 0;
+        if (!ApplyKekuleHydrogens(*Mol.Tab, Failed))
+          throw py::value_error("aromatic bonds without a Kekule form (atom " +
+                                std::to_string(Failed) + ")");
         return Mol;
       },
       py::arg("text"), "The structure of a molfile given as text.");

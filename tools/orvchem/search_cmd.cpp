@@ -8,6 +8,7 @@
 
 #include "cli_util.h"
 #include "command.h"
+#include "cstruct/aromatic_search.h"
 #include "cstruct/substruct.h"
 #include "diagnostics.h"
 #include "framework/errors.h"
@@ -20,8 +21,9 @@ namespace {
 struct SearchOptions {
   std::string QueryFile;
   std::vector<std::string> Files;
-  bool Bonds = false;  // kept for scripts: bond types are compared by default
+  bool Bonds = false;  // kept for scripts: bonds are compared by default
   bool AnyBond = false;
+  bool Kekule = false;  // the documented search: bond types as stored
   bool Attributes = false;
   bool Count = false;
   bool Trace = false;
@@ -55,6 +57,11 @@ bool LoadQuery(const std::string& File, TCTab& Query) {
     return false;
   }
   return true;
+}
+
+// The default comparison: aromatic bonds as one class (cstruct/aromatic_search.h).
+bool Aromatic(const SearchOptions& Options) {
+  return !Options.Kekule && !Options.AnyBond;
 }
 
 std::vector<int> MarkedAtoms(const AtFlagType& Marks, int NAtoms) {
@@ -96,7 +103,10 @@ class Screen {
  public:
   // The query is only read by the searches, so every worker may search with it at once.
   Screen(const SearchOptions& Options, const TCTab& Query)
-      : FOptions(Options), FQuery(Query), FTrace(SubStrucTraceFile) {}
+      : FOptions(Options),
+        FQuery(Query),
+        FQueryAromaticity(PerceiveAromaticity(Query)),
+        FTrace(SubStrucTraceFile) {}
 
   // Searches every record of one file; false when a record or the file could not be read.
   // The trace file is one shared writer, so a traced search runs on one job.
@@ -125,6 +135,9 @@ class Screen {
     if (FOptions.Json) {
       nlohmann::json Report{{"query", FOptions.QueryFile},
                             {"compare_bonds", !FOptions.AnyBond},
+                            {"bonds", FOptions.AnyBond  ? "any"
+                                      : FOptions.Kekule ? "kekule"
+                                                        : "aromatic"},
                             {"attributes", FOptions.Attributes},
                             {"searched", FSearched},
                             {"count", FFound}};
@@ -141,11 +154,16 @@ class Screen {
     if (!I.R.Ok) return;
     if (FOptions.Attributes) I.Tab.CalcAttributes();
     AtFlagType Marks{};
-    try {
-      Result.Found = I.Tab.SearchSubStruc(&FQuery, Marks, !FOptions.AnyBond,
-                                          FOptions.Trace ? &FTrace : nullptr);
-    } catch (const EInOutError& E) {
-      throw TraceError{E.ErrorCode};
+    if (Aromatic(FOptions)) {
+      Result.Found = SearchSubStrucAromatic(I.Tab, PerceiveAromaticity(I.Tab), FQuery,
+                                            FQueryAromaticity, Marks);
+    } else {
+      try {
+        Result.Found = I.Tab.SearchSubStruc(&FQuery, Marks, !FOptions.AnyBond,
+                                            FOptions.Trace ? &FTrace : nullptr);
+      } catch (const EInOutError& E) {
+        throw TraceError{E.ErrorCode};
+      }
     }
     if (Result.Found && !FOptions.Count) Result.MatchedAtoms = MarkedAtoms(Marks, I.Tab.NAtoms());
   }
@@ -166,6 +184,7 @@ class Screen {
 
   const SearchOptions& FOptions;
   const TCTab& FQuery;
+  const TAromaticity FQueryAromaticity;
   TSSSFileTrace FTrace;
   int FSearched = 0;
   int FFound = 0;
@@ -173,6 +192,10 @@ class Screen {
 };
 
 int RunSearch(const SearchOptions& Options) {
+  if (Options.Trace && Aromatic(Options)) {
+    Diagnose({}, "--trace traces the classic search: add --kekule or --any-bond");
+    return kExitBadArgument;
+  }
   TCTab Query(nullptr);
   try {
     if (!LoadQuery(Options.QueryFile, Query)) return kExitFailed;
@@ -205,17 +228,25 @@ std::function<int()> AddSearchCommand(CLI::App& App) {
       "List the records of molfiles, SD files and clear-text files that contain the query "
       "structure (the first record of the query file), with record number and name; records "
       "that cannot be read are reported and skipped (exit status 1). Atoms match by element "
-      "and bonds by type; hydrogens, charges and aromaticity are not perceived, so bonds are "
-      "compared as the files store them");
+      "(and by charge where the query atom has one); by default bonds match by aromaticity: a "
+      "bond in a ring perceived aromatic, or stored as aromatic, matches any such bond whatever "
+      "its Kekule order, other bonds match by order. Counts can still differ from a SMARTS "
+      "search, as a query from a molfile matches hydrogens implicitly (its atoms may carry "
+      "any substituents)");
   Cmd->add_option("query", Options->QueryFile, "the query structure file")->required();
   Cmd->add_option("files", Options->Files, "structure files to search")->required();
   CLI::Option* AnyBond = Cmd->add_flag(
       "--any-bond", Options->AnyBond,
-      "let any bond of the structure match a query bond (by default the bond types must "
-      "agree: single, double, triple and aromatic are four different types, so a Kekule "
-      "query does not match a ring stored with aromatic bonds, and the reverse)");
+      "the classic search, letting any bond of the structure match a query bond (so a "
+      "cyclohexane query also finds every benzene ring)");
+  CLI::Option* Kekule = Cmd->add_flag(
+      "--kekule", Options->Kekule,
+      "the classic search, bond types compared as the files store them: single, double, "
+      "triple and aromatic are four types, so a ring is found only in the same Kekule form "
+      "(or both stored aromatic)");
+  Kekule->excludes(AnyBond);
   Cmd->add_flag("--bonds", Options->Bonds,
-                "bond types must agree (the default; kept for older scripts)")
+                "bonds are compared (the default; kept for older scripts)")
       ->excludes(AnyBond);
   Cmd->add_flag("--attributes", Options->Attributes,
                 "compute ring/chain attributes of query and structures first; then each query "
@@ -225,8 +256,9 @@ std::function<int()> AddSearchCommand(CLI::App& App) {
                 "query C-O-C finds no diethyl ether, whose carbons next to O are not chain ends)");
   Cmd->add_flag("--count", Options->Count, "print only the number of records found");
   Cmd->add_flag("--trace", Options->Trace,
-                std::string("append the search trace to ") + SubStrucTraceFile +
-                    " in the current directory (the search then runs on one job)");
+                std::string("append the classic search's trace to ") + SubStrucTraceFile +
+                    " in the current directory (with --kekule or --any-bond; the search then "
+                    "runs on one job)");
   Cmd->add_flag("--json", Options->Json,
                 "one JSON report: the matches with the atoms the search marked");
   Cmd->add_option("--jobs", Options->Jobs, JobsOptionHelp)->check(CLI::PositiveNumber);

@@ -8,6 +8,7 @@
 
 #include "cdata/elements.h"
 #include "cform/formularec.h"
+#include "cstruct/aromaticity.h"
 #include "formula_cli.h"
 #include "group_codes.h"
 
@@ -97,6 +98,7 @@ StructureReport AnalyseStructure(const TCTab& Tab, bool WithAtoms) {
   CopyAtoms(Tab, Copy);
   StructureReport R;
   R.Rings = Copy.CalcAttributes();
+  R.AromaticRings = PerceiveAromaticity(Copy).AromaticRings;
   const TCTab::TComposition C = Copy.CalcComposition();
   R.FormulaFits = C.FormulaFits;
   if (R.FormulaFits) R.Formula = FormulaText(C.Formula);
@@ -145,6 +147,7 @@ void PrintStructureReport(std::ostream& Out, const TCTab& Tab, bool WithAtoms) {
 }
 
 void WriteStructureReportFields(JsonWriter& W, const StructureReport& R, bool WithAtoms) {
+  W.Key("aromatic_rings").Int(R.AromaticRings);
   if (WithAtoms) {
     W.Key("atom_table").BeginArray();
     for (const AtomReport& A : R.Atoms) {

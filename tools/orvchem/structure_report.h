@@ -44,6 +44,7 @@ struct StructureReport {
   double Weight = 0.0;
   int Hydrogens = 0;
   int Rings = 0;
+  int AromaticRings = 0;  // rings whose bonds are all aromatic (cstruct/aromaticity.h)
   AttributeSummary Attributes;
   std::array<int, FrgTypeCount> Groups{};  // by FrgType ordinal
   std::vector<AtomReport> Atoms;           // filled only when asked for
@@ -58,10 +59,10 @@ std::string AttribText(std::uint8_t Attrib);
 void PrintStructureReport(std::ostream& Out, const TCTab& Tab, bool WithAtoms);
 
 // The report's fields, written into the open object of W with the keys in byte order (the
-// order a parsed JSON object lists them in): "atom_table" when WithAtoms, "formula" (null
-// when it does not fit), "groups" {name: count} and "groups_described" {description: count}
-// with the non-zero counts only, "hydrogens", "rings", "weight". An atom_table entry has
-// "attribute_text", "attributes", "code", "element", "fragment", "hydrogens", "index".
+// order a parsed JSON object lists them in): "aromatic_rings", "atom_table" when WithAtoms,
+// "formula" (null when it does not fit), "groups" {name: count} and "groups_described"
+// {description: count} with the non-zero counts only, "hydrogens", "rings", "weight". An atom_table
+// entry has "attribute_text", "attributes", "code", "element", "fragment", "hydrogens", "index".
 void WriteStructureReportFields(JsonWriter& W, const StructureReport& R, bool WithAtoms);
 
 // The same fields as one JSON object.
