@@ -77,15 +77,7 @@ void BM_RingsInMolecule(benchmark::State& State) {
 
 // Every record of the sample that the reader accepts, read once.
 const std::vector<std::unique_ptr<TCTab>>& Sample() {
-  static const std::vector<std::unique_ptr<TCTab>> Tabs = [] {
-    std::vector<std::unique_ptr<TCTab>> Out;
-    test::ForEachSampleRecord([&](TCTab& Tab, int) {
-      Out.push_back(std::make_unique<TCTab>(nullptr));
-      Out.back()->CopyFrom(&Tab);
-    });
-    return Out;
-  }();
-  return Tabs;
+  return test::SampleTables();
 }
 
 template <typename Op>

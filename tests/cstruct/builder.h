@@ -65,6 +65,14 @@ inline std::string FusedStripBonds(int NRings) {
   return Bonds;
 }
 
+// A case's name as a test name: its letters and digits.
+inline std::string TestName(const char* Name) {
+  std::string Out;
+  for (const char* P = Name; *P != '\0'; ++P)
+    if (std::isalnum(static_cast<unsigned char>(*P))) Out += *P;
+  return Out;
+}
+
 inline std::string RepeatAtom(const char* Symbol, int N) {
   std::string Atoms;
   for (int I = 0; I < N; ++I) Atoms += std::string(I ? " " : "") + Symbol;

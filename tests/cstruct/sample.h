@@ -3,7 +3,9 @@
 // by record for tests that compare two ways of computing the same result on real molecules.
 
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "cstruct/ctab.h"
 #include "cstruct/structfile.h"
@@ -42,6 +44,19 @@ int ForEachSampleRecord(TVisit&& Visit) {
     ++Visited;
   }
   return Visited;
+}
+
+// Every record the reader accepts, read once and kept for the life of the process.
+inline const std::vector<std::unique_ptr<TCTab>>& SampleTables() {
+  static const std::vector<std::unique_ptr<TCTab>> Tabs = [] {
+    std::vector<std::unique_ptr<TCTab>> Out;
+    ForEachSampleRecord([&](TCTab& Tab, int) {
+      Out.push_back(std::make_unique<TCTab>(nullptr));
+      Out.back()->CopyFrom(&Tab);
+    });
+    return Out;
+  }();
+  return Tabs;
 }
 
 }  // namespace orvchem::test
