@@ -59,7 +59,7 @@ $have_rdkit && whole "info --json" RDKit "$lines" "Python: formula, weight, Hs, 
   $python bench/peers/rdkit_jobs.py info "$work/in.sdf"
 
 count='tail -1 "$work/out" | grep -o "[0-9]*" | tail -1'
-whole "search --count" orvchem "$count" "orvchem search --count --jobs 1, benzene query (Kekule, bonds ignored)" -- \
+whole "search --count" orvchem "$count" "orvchem search --count --jobs 1, benzene query (Kekule), aromatic bonds as one class" -- \
   "$orv" search --count --jobs 1 tests/data/query_benzene.mol "$work/in.sdf"
 have obabel && whole "search --count" "Open Babel" "grep -c . <\"\$work/out\" || true" "obabel -s c1ccccc1 -osmi" -- \
   obabel "$work/in.sdf" -s "c1ccccc1" -osmi

@@ -58,6 +58,29 @@ def test_substructure(data, chlorobenzene):
     assert chlorobenzene.match(molecule(data / "query_amide.mol")) is None
 
 
+def _indole_aromatic_bonds():
+    atoms = "".join("    0.0000    0.0000    0.0000 %-3s 0  0  0  0  0  0  0  0  0  0  0  0\n" % s
+                    for s in "C C C C N C C C C".split())
+    bonds = "".join("%3d%3d  4  0\n" % b for b in [(1, 2), (2, 3), (3, 4), (4, 5), (5, 6), (6, 7),
+                                                   (7, 8), (8, 4), (8, 9), (9, 1)])
+    return "indole\n  test\n\n  9 10  0  0  0  0  0  0  0  0999 V2000\n" + atoms + bonds + "M  END\n"
+
+
+def test_aromatic_flags_and_search(data, chlorobenzene):
+    assert chlorobenzene.aromatic_atoms == [True] * 6 + [False]
+    assert chlorobenzene.aromatic_rings == 1
+    assert sum(chlorobenzene.aromatic_bonds) == 6 and len(chlorobenzene.aromatic_bonds) == 7
+    indole = orvchem.Molecule.from_molblock(_indole_aromatic_bonds())
+    assert str(indole.formula) == "C8 H7 N"                      # the NH of the Kekule form
+    assert indole.aromatic_rings == 2 and all(indole.aromatic_atoms)
+    assert {b.type for b in indole.bonds} == {4}                 # kept for writing back
+    pyrrole = molecule(data / "aromatic_queries" / "pyrrole.mol")  # a Kekule query
+    assert indole.contains(pyrrole)                              # aromatic bonds as one class
+    assert not indole.contains(pyrrole, kekule=True)             # stored types: 1/2 against 4
+    benzene = molecule(data / "query_benzene.mol")
+    assert sorted(indole.match(benzene)) == [0, 1, 2, 3, 7, 8]
+
+
 def test_write_layouts(tmp_path, ethanol):
     text = ethanol.write()
     assert "V2000" in text and text.rstrip().endswith("M  END")

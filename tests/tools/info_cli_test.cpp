@@ -55,20 +55,18 @@ TEST(InfoOnTheSample, PinnedLines) {
     int Record;
     const char* Line;
   };
-  const Pin
-      Pins[] =
-          {
-              {1,
-               R"({"file":"nci5k.sdf","record":1,"line":1,"name":"1","atoms":9,"bonds":9,"cas":null,"items":{},"ok":true,"formula":"C7 H6 O2","groups":{"AnyCO":2,"NBranch":3,"NCCDbl":2,"NCCSgl":5,"NDblBnd":4,"NSglBnd":5},"groups_described":{"branch atoms: atoms with more than two connections":3,"carbon-carbon double bonds":2,"carbon-carbon single bonds":5,"carbonyl carbons: C=O on a carbon with at most three connections":2,"double bonds":4,"single bonds":5},"hydrogens":6,"rings":1,"weight":122.12467})"},
-              {2,
-               R"({"file":"nci5k.sdf","record":2,"line":25,"name":"2","atoms":20,"bonds":23,"cas":null,"items":{},"ok":true,"formula":"C14 H8 N2 S4","groups":{"NBranch":6,"NCCDbl":6,"NCCSgl":6,"NDblBnd":8,"NSglBnd":15},"groups_described":{"branch atoms: atoms with more than two connections":6,"carbon-carbon double bonds":6,"carbon-carbon single bonds":6,"double bonds":8,"single bonds":15},"hydrogens":8,"rings":4,"weight":332.48925999999994})"},
-              {5,
-               R"({"file":"nci5k.sdf","record":5,"line":134,"name":"5","atoms":17,"bonds":19,"cas":null,"items":{},"ok":true,"formula":"C14 H9 N O2","groups":{"AnyCO":2,"NBranch":7,"NCCDbl":6,"NCCSgl":10,"NDblBnd":8,"NH2":1,"NSglBnd":11},"groups_described":{"branch atoms: atoms with more than two connections":7,"carbon-carbon double bonds":6,"carbon-carbon single bonds":10,"carbonyl carbons: C=O on a carbon with at most three connections":2,"double bonds":8,"primary amino groups: N with one single bond, not on N and not on C=O":1,"single bonds":11},"hydrogens":9,"rings":3,"weight":223.23332999999994})"},
-              {17,
-               R"({"file":"nci5k.sdf","record":17,"line":588,"name":"17","atoms":23,"bonds":23,"cas":null,"items":{},"ok":true,"formula":"C21 H37 N O","groups":{"AnyOH":1,"NBranch":3,"NCCDbl":3,"NCCSgl":18,"NDblBnd":3,"NH2":1,"NSglBnd":20},"groups_described":{"branch atoms: atoms with more than two connections":3,"carbon-carbon double bonds":3,"carbon-carbon single bonds":18,"double bonds":3,"hydroxyl oxygens: O with one single bond and nothing else":1,"primary amino groups: N with one single bond, not on N and not on C=O":1,"single bonds":20},"hydrogens":37,"rings":1,"weight":319.53513999999984})"},
-              {4986,
-               R"({"file":"nci5k.sdf","record":4986,"line":195847,"name":"5065","atoms":12,"bonds":13,"cas":null,"items":{},"ok":true,"formula":"C10 H14 N2","groups":{"NBranch":3,"NCCDbl":2,"NCCSgl":6,"NDblBnd":3,"NR2":1,"NSglBnd":10},"groups_described":{"branch atoms: atoms with more than two connections":3,"carbon-carbon double bonds":2,"carbon-carbon single bonds":6,"double bonds":3,"single bonds":10,"tertiary amino groups: N with three single bonds, not on N or C=O":1},"hydrogens":14,"rings":2,"weight":162.23648000000003})"},
-          };
+  const Pin Pins[] = {
+      {1,
+       R"({"file":"nci5k.sdf","record":1,"line":1,"name":"1","atoms":9,"bonds":9,"cas":null,"items":{},"ok":true,"aromatic_rings":0,"formula":"C7 H6 O2","groups":{"AnyCO":2,"NBranch":3,"NCCDbl":2,"NCCSgl":5,"NDblBnd":4,"NSglBnd":5},"groups_described":{"branch atoms: atoms with more than two connections":3,"carbon-carbon double bonds":2,"carbon-carbon single bonds":5,"carbonyl carbons: C=O on a carbon with at most three connections":2,"double bonds":4,"single bonds":5},"hydrogens":6,"rings":1,"weight":122.12467})"},
+      {2,
+       R"({"file":"nci5k.sdf","record":2,"line":25,"name":"2","atoms":20,"bonds":23,"cas":null,"items":{},"ok":true,"aromatic_rings":4,"formula":"C14 H8 N2 S4","groups":{"NBranch":6,"NCCDbl":6,"NCCSgl":6,"NDblBnd":8,"NSglBnd":15},"groups_described":{"branch atoms: atoms with more than two connections":6,"carbon-carbon double bonds":6,"carbon-carbon single bonds":6,"double bonds":8,"single bonds":15},"hydrogens":8,"rings":4,"weight":332.48925999999994})"},
+      {5,
+       R"({"file":"nci5k.sdf","record":5,"line":134,"name":"5","atoms":17,"bonds":19,"cas":null,"items":{},"ok":true,"aromatic_rings":2,"formula":"C14 H9 N O2","groups":{"AnyCO":2,"NBranch":7,"NCCDbl":6,"NCCSgl":10,"NDblBnd":8,"NH2":1,"NSglBnd":11},"groups_described":{"branch atoms: atoms with more than two connections":7,"carbon-carbon double bonds":6,"carbon-carbon single bonds":10,"carbonyl carbons: C=O on a carbon with at most three connections":2,"double bonds":8,"primary amino groups: N with one single bond, not on N and not on C=O":1,"single bonds":11},"hydrogens":9,"rings":3,"weight":223.23332999999994})"},
+      {17,
+       R"({"file":"nci5k.sdf","record":17,"line":588,"name":"17","atoms":23,"bonds":23,"cas":null,"items":{},"ok":true,"aromatic_rings":1,"formula":"C21 H37 N O","groups":{"AnyOH":1,"NBranch":3,"NCCDbl":3,"NCCSgl":18,"NDblBnd":3,"NH2":1,"NSglBnd":20},"groups_described":{"branch atoms: atoms with more than two connections":3,"carbon-carbon double bonds":3,"carbon-carbon single bonds":18,"double bonds":3,"hydroxyl oxygens: O with one single bond and nothing else":1,"primary amino groups: N with one single bond, not on N and not on C=O":1,"single bonds":20},"hydrogens":37,"rings":1,"weight":319.53513999999984})"},
+      {4986,
+       R"({"file":"nci5k.sdf","record":4986,"line":195847,"name":"5065","atoms":12,"bonds":13,"cas":null,"items":{},"ok":true,"aromatic_rings":1,"formula":"C10 H14 N2","groups":{"NBranch":3,"NCCDbl":2,"NCCSgl":6,"NDblBnd":3,"NR2":1,"NSglBnd":10},"groups_described":{"branch atoms: atoms with more than two connections":3,"carbon-carbon double bonds":2,"carbon-carbon single bonds":6,"double bonds":3,"single bonds":10,"tertiary amino groups: N with three single bonds, not on N or C=O":1},"hydrogens":14,"rings":2,"weight":162.23648000000003})"},
+  };
   for (const Pin& P : Pins) EXPECT_EQ(Got[P.Record - 1], P.Line) << "record " << P.Record;
 }
 
@@ -121,7 +119,8 @@ TEST(InfoItems, EscapedAndMergedAsBefore) {
       "\xBF"
       "\xBD"
       "\",\"ctl\":\"\\u0001\\u"
-      "001f\"},\"ok\":true,\"formula\":\"C7 H6 O2\",\"groups\":{\"AnyCO\":2,\"NBranch\":3,"
+      "001f\"},\"ok\":true,\"aromatic_rings\":0,\"formula\":\"C7 H6 "
+      "O2\",\"groups\":{\"AnyCO\":2,\"NBranch\":3,"
       "\"NCCDbl\":2,\"NCCSgl\":5,\"NDblBnd\":4,\"NSglBnd\":5},\"groups_described\":{\"br"
       "anch atoms: atoms with more than two connections\":3,\"carbon-carbon dou"
       "ble bonds\":2,\"carbon-carbon single bonds\":5,\"carbonyl carbons: C=O on "

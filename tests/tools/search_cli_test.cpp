@@ -23,6 +23,11 @@ using ::testing::HasSubstr;
 
 const std::string Data = ORV_TEST_DATA_DIR "/";
 
+// Records where the default search and RDKit's HasSubstructMatch disagree, as the comparison
+// script prints them (query, file, record, orvchem, RDKit, name); docs/aromaticity.md gives
+// the reason for each.
+const std::string KnownDifferences = "";
+
 // Standard output of a shell command; stderr is dropped.
 std::string Capture(const std::string& Command) {
   std::string Out;
@@ -144,11 +149,39 @@ TEST_F(SearchCliTest, JsonListsMatchesWithTheirMarkedAtoms) {
 TEST_F(SearchCliTest, TraceOnlyWhenAsked) {
   Search(Data + "query_amide.mol");
   EXPECT_FALSE(std::filesystem::exists(Dir / "substrct.txt"));
-  Search("--trace " + Data + "query_amide.mol");
+  Search("--kekule --trace " + Data + "query_amide.mol");
   std::ifstream In(Dir / "substrct.txt");
   std::string First;
   std::getline(In, First);
   EXPECT_EQ(First, "level=0  0 0 3 1");  // the oxygen of acetamide
+}
+
+// The default compares aromatic bonds as one class: a Kekule benzene query finds benzene in
+// its other Kekule form and stored with aromatic bonds, not cyclohexene; --kekule compares
+// the bonds as stored.
+TEST_F(SearchCliTest, AromaticBondsMatchWhateverTheirKekuleForm) {
+  const std::vector<const char*> Ring = {"C", "C", "C", "C", "C", "C", "O"};
+  std::ofstream(Dir / "forms.sdf")
+      << SDRecord("other form", Ring,
+                  {{1, 2, 1}, {2, 3, 2}, {3, 4, 1}, {4, 5, 2}, {5, 6, 1}, {6, 1, 2}, {1, 7, 1}})
+      << SDRecord("aromatic", Ring,
+                  {{1, 2, 4}, {2, 3, 4}, {3, 4, 4}, {4, 5, 4}, {5, 6, 4}, {6, 1, 4}, {1, 7, 1}})
+      << SDRecord("cyclohexene", Ring,
+                  {{1, 2, 2}, {2, 3, 1}, {3, 4, 1}, {4, 5, 1}, {5, 6, 1}, {6, 1, 1}, {1, 7, 1}});
+  const auto Run = [this](const std::string& Args) {
+    return orvchem::test::RunCli("search " + Args + " " + Data + "query_benzene.mol forms.sdf",
+                                 {Dir.string(), std::nullopt});
+  };
+  EXPECT_EQ(Run("").Out, "forms.sdf record 1: other form\nforms.sdf record 2: aromatic\n");
+  const std::string Kekule = Run("--kekule").Out;
+  EXPECT_EQ(std::count(Kekule.begin(), Kekule.end(), '\n'), 1) << Kekule;
+  EXPECT_EQ(Run("--count --any-bond").Out, "3\n");
+  const auto Json = nlohmann::json::parse(Run("--json").Out);
+  EXPECT_EQ(Json["bonds"], "aromatic");
+  EXPECT_THAT(Json["matches"][1]["matched_atoms"].get<std::vector<int>>(),
+              ElementsAre(1, 2, 3, 4, 5, 6));
+  EXPECT_EQ(Run("--trace").Status, 2);
+  EXPECT_EQ(Run("--kekule --any-bond").Status, 2);
 }
 
 // Records are searched on several workers and reported in input order: the same bytes for
@@ -175,7 +208,7 @@ TEST_F(SearchCliTest, SameBytesForAnyNumberOfJobs) {
 TEST_F(SearchCliTest, TraceIsTheSameForAnyNumberOfJobs) {
   const auto TraceOf = [this](const std::string& Jobs) {
     std::filesystem::remove(Dir / "substrct.txt");
-    Search("--trace --jobs " + Jobs + " " + Data + "query_amide.mol");
+    Search("--kekule --trace --jobs " + Jobs + " " + Data + "query_amide.mol");
     std::ifstream In(Dir / "substrct.txt", std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(In), {});
   };
@@ -232,6 +265,26 @@ TEST(SearchAgainstRDKit, DefaultOptionsCountAsHasSubstructMatch) {
     ASSERT_FALSE(Rdkit.empty()) << Name;
     EXPECT_EQ(Ours, Rdkit) << Name;
   }
+}
+
+// The default search counts what RDKit's HasSubstructMatch counts for Kekule queries written
+// by RDKit, record by record over the records both read, on the sample and RDKit's own data
+// files; docs/aromaticity.md lists the records where they still differ, which this test
+// allows and no others.
+TEST(SearchAgainstRDKit, AromaticQueriesCountAsHasSubstructMatch) {
+  if (std::system("/usr/bin/python3 -c 'import rdkit' >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "RDKit for /usr/bin/python3 is absent (python3-rdkit)";
+  std::string Files = orvchem::test::ShellQuote(orvchem::test::SamplePath());
+  for (const char* File : {"/usr/share/RDKit/Contrib/Fastcluster/testdata/cdk2.sdf",
+                           "/usr/share/RDKit/Data/NCI/first_200.props.sdf",
+                           "/usr/share/RDKit/Projects/DbCLI/testData/pubchem.200.sdf",
+                           "/usr/share/RDKit/Contrib/PBF/testData/egfr.sdf"}) {
+    if (std::filesystem::exists(File)) Files += std::string(" ") + File;
+  }
+  const std::string Differences =
+      Capture("/usr/bin/python3 " ORV_TEST_DATA_DIR "/../tools/rdkit_search_compare.py " +
+              std::string(ORV_CLI_PATH) + " " + Data + "aromatic_queries " + Files);
+  EXPECT_EQ(Differences, KnownDifferences);
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ TEST(StructureReportJson, AceticAcid) {
   EXPECT_NEAR(Json["weight"].get<double>(), 60.05, 0.01);
   EXPECT_EQ(Json["hydrogens"], 4);
   EXPECT_EQ(Json["rings"], 0);
+  EXPECT_EQ(Json["aromatic_rings"], 0);
   EXPECT_EQ(Json["groups"], nlohmann::json({{"NSglBnd", 2},
                                             {"NCCSgl", 1},
                                             {"NDblBnd", 1},
@@ -44,6 +45,7 @@ TEST(StructureReportJson, AtomTableOfNaphthalene) {
   const nlohmann::json Json = StructureReportJson(Tab, true);
   EXPECT_EQ(Json["formula"], "C10 H8");
   EXPECT_EQ(Json["rings"], 2);
+  EXPECT_EQ(Json["aromatic_rings"], 2);
   EXPECT_EQ(Json["groups"], nlohmann::json({{"NAroBnd", 11}, {"NBranch", 2}}));
   ASSERT_EQ(Json["atom_table"].size(), 10u);
   const nlohmann::json& Fusion = Json["atom_table"][4];
