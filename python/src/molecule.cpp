@@ -196,8 +196,7 @@ std::optional<std::vector<int>> Match(const Molecule& M, const Molecule& Query, 
       QueryTab->CalcAttributes();
     }
     if (Bonds && !Kekule) {
-      Found = SearchSubStrucAromatic(*Tab, PerceiveAromaticity(*Tab), *QueryTab,
-                                     PerceiveAromaticity(*QueryTab), Marks);
+      Found = SearchSubStrucAromatic(*Tab, *QueryTab, PerceiveAromaticity(*QueryTab), Marks);
     } else {
       Found = Tab->SearchSubStruc(QueryTab.get(), Marks, Bonds, nullptr);
     }

@@ -170,4 +170,14 @@ bool SearchSubStrucAromatic(const TCTab& Structure, const TAromaticity& Structur
   return AromaticMatch(Structure, StructureAromaticity, Query, QueryAromaticity).Run(MatchedAtoms);
 }
 
+bool SearchSubStrucAromatic(const TCTab& Structure, const TCTab& Query,
+                            const TAromaticity& QueryAromaticity, AtFlagType& MatchedAtoms) {
+  if (!Structure.SumForContained(&Query)) {
+    MatchedAtoms = {};
+    return false;
+  }
+  return SearchSubStrucAromatic(Structure, PerceiveAromaticity(Structure), Query, QueryAromaticity,
+                                MatchedAtoms);
+}
+
 }  // namespace orvchem

@@ -27,5 +27,9 @@ namespace orvchem {
 bool SearchSubStrucAromatic(const TCTab& Structure, const TAromaticity& StructureAromaticity,
                             const TCTab& Query, const TAromaticity& QueryAromaticity,
                             AtFlagType& MatchedAtoms);
+// The same, perceiving the structure's aromaticity only once its element counts can hold
+// the query (the cheap test that rejects most structures of a screen).
+bool SearchSubStrucAromatic(const TCTab& Structure, const TCTab& Query,
+                            const TAromaticity& QueryAromaticity, AtFlagType& MatchedAtoms);
 
 }  // namespace orvchem

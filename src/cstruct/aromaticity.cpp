@@ -148,18 +148,18 @@ bool ShortestCycleThrough(const Graph& G, int E, Ring& R) {
 // A smallest set of smallest rings: candidates by size, each kept while it is independent
 // (over GF(2), as bond sets) of those kept before, until the cycle rank is reached.
 std::vector<Ring> RingSet(const Graph& G) {
-  std::vector<Ring> Candidates;
+  // The ring systems: atoms joined by ring bonds. A system whose atoms all have two ring
+  // bonds is one plain cycle, which is its only ring (most rings are such).
+  std::array<std::uint8_t, MaxAtoms + 1> RingDegree{};
   int RingBonds = 0;
   for (std::size_t E = 0; E < G.Edges.size(); ++E) {
     if (!G.RingBond[E]) continue;
     ++RingBonds;
-    Ring R;
-    if (!ShortestCycleThrough(G, static_cast<int>(E), R)) continue;
-    if (std::none_of(Candidates.begin(), Candidates.end(),
-                     [&](const Ring& C) { return C.Bonds == R.Bonds; }))
-      Candidates.push_back(R);
+    ++RingDegree[G.Edges[E].A];
+    ++RingDegree[G.Edges[E].B];
   }
-  // Cycle rank of the ring bonds: bonds - atoms + connected parts.
+  std::vector<Ring> Kept;
+  AtomMask Fused = 0;  // atoms of systems that are more than one cycle
   int Parts = 0;
   for (AtomMask Left = G.RingAtoms; Left != 0; ++Parts) {
     AtomMask Part = Left & (~Left + 1), Front = Part;
@@ -174,11 +174,34 @@ std::vector<Ring> RingSet(const Graph& G) {
       Part |= Front;
     }
     Left &= ~Part;
+    bool Plain = true;
+    for (AtomMask M = Part; M != 0 && Plain; M &= M - 1)
+      Plain = RingDegree[std::countr_zero(M)] == 2;
+    if (!Plain) {
+      Fused |= Part;
+      continue;
+    }
+    Ring R;
+    R.Atoms = Part;
+    R.Size = std::popcount(Part);
+    for (std::size_t E = 0; E < G.Edges.size(); ++E)
+      if (G.RingBond[E] && (Part & Bit(G.Edges[E].A)) != 0) R.Bonds.set(E);
+    Kept.push_back(R);
   }
+  std::vector<Ring> Candidates;
+  for (std::size_t E = 0; E < G.Edges.size(); ++E) {
+    if (!G.RingBond[E] || (Fused & Bit(G.Edges[E].A)) == 0) continue;
+    Ring R;
+    if (!ShortestCycleThrough(G, static_cast<int>(E), R)) continue;
+    if (std::none_of(Candidates.begin(), Candidates.end(),
+                     [&](const Ring& C) { return C.Bonds == R.Bonds; }))
+      Candidates.push_back(R);
+  }
+  // Cycle rank of the ring bonds: bonds - atoms + connected parts. The plain cycles share
+  // no bond with any other ring, so the candidates are reduced against each other only.
   const int Rank = RingBonds - std::popcount(G.RingAtoms) + Parts;
   std::stable_sort(Candidates.begin(), Candidates.end(),
                    [](const Ring& X, const Ring& Y) { return X.Size < Y.Size; });
-  std::vector<Ring> Kept;
   std::vector<BondSet> Basis;  // reduced rows
   std::vector<int> Pivots;
   for (const Ring& R : Candidates) {

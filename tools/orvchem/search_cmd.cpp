@@ -155,8 +155,7 @@ class Screen {
     if (FOptions.Attributes) I.Tab.CalcAttributes();
     AtFlagType Marks{};
     if (Aromatic(FOptions)) {
-      Result.Found = SearchSubStrucAromatic(I.Tab, PerceiveAromaticity(I.Tab), FQuery,
-                                            FQueryAromaticity, Marks);
+      Result.Found = SearchSubStrucAromatic(I.Tab, FQuery, FQueryAromaticity, Marks);
     } else {
       try {
         Result.Found = I.Tab.SearchSubStruc(&FQuery, Marks, !FOptions.AnyBond,
