@@ -84,8 +84,8 @@ struct CTElem {
   // classic count gives: 1 on a pyrrole-type nitrogen that the record reader chose to carry
   // the hydrogen (cstruct/kekule.h). NrHAtoms adds it; 0 keeps the classic count.
   std::uint8_t KekuleH;
-  BondListType StereoConn;   // TBondStereo of the bond in the same place, | StereoStartBit
-  bool HasOrigCoords;        // OrigCoords holds the coordinates as read
+  BondListType StereoConn;  // TBondStereo of the bond in the same place, | StereoStartBit
+  bool HasOrigCoords;       // OrigCoords holds the coordinates as read
   // The scaling OrigCoords were mapped with (TCTab::OrigFrame); an atom copied into a table
   // of another scaling has no original there. It fills what was padding: the record keeps
   // its size.
