@@ -120,6 +120,8 @@ def read(source, errors="raise", format=None):
     except BaseException:
         _os.close(fd_out)
         raise
+    finally:
+        _os.close(fd_in)  # the iterator reads its own duplicate
     feeder = _Feeder(source, fd_out)
     feeder.start()
     return _Reader(records, feeder)
