@@ -132,6 +132,12 @@ void BindElementClass(py::module_& M) {
              return py::isinstance<Element>(B) && A.AtNum == B.cast<Element>().AtNum;
            })
       .def("__hash__", [](const Element& E) { return E.AtNum; })
+      .def(py::pickle([](const Element& E) { return py::make_tuple(E.AtNum); },
+                      [](const py::tuple& State) {
+                        if (State.size() != 1 || !py::isinstance<py::int_>(State[0]))
+                          throw py::value_error("not a pickled Element");
+                        return ElementOf(State[0]);
+                      }))
       .def("__repr__", [](const Element& E) {
         return "Element(" + std::to_string(E.AtNum) + ", '" + CElemSymb(E.AtNum) + "', '" +
                CElemName(E.AtNum) + "')";
@@ -152,6 +158,7 @@ void BindElementClass(py::module_& M) {
 
 void BindElements(py::module_& M) {
   BindElementClass(M);
+  PickleAtEveryProtocol(M.attr("Element"));
   M.def("element", &ElementOf, py::arg("key"),
         "The element with this symbol (case-sensitive: 'Fe') or atomic number (1 to 103); "
         "KeyError for neither.");

@@ -8,9 +8,14 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cdata/cas.h"
@@ -138,26 +143,41 @@ py::dict Groups(const Molecule& M) {
 
 py::dict Data(const Molecule& M) {
   py::dict D;
-  for (const auto& [Key, Value] : M.Items) D[py::str(Key)] = Value;
+  for (const auto& [Key, Value] : M.Items) D[TextOf(Key)] = TextOf(Value);
   return D;
 }
 
-// New data items, in the mapping's order. An SD file could not read them back if a name
-// held '>' or a line end, or a value a blank line (it ends the item) or a "$$$$" line.
+bool HasControl(const std::string& Text, std::string_view Allowed) {
+  return std::any_of(Text.begin(), Text.end(), [&](char C) {
+    const auto U = static_cast<unsigned char>(C);
+    return (U < 0x20 || U == 0x7f) && Allowed.find(C) == std::string_view::npos;
+  });
+}
+
+// An SD file could not read an item back if its name held '>' or a control character
+// (a line end, a NUL), or its value a control character other than a tab or a line end
+// (a reader takes a record full of them for binary data), a blank line (it ends the item),
+// a line starting with '>' (it starts another) or a "$$$$" line (it ends the record): such
+// items are refused where they enter.
+void CheckItem(const std::string& Name, const std::string& Text) {
+  if (Name.empty() || Name.find('>') != std::string::npos || HasControl(Name, ""))
+    throw py::value_error(
+        "a data item name must be non-empty, without '>' or control characters: " + Name);
+  const std::string Lines = "\n" + Text + "\n";
+  if (HasControl(Text, "\t\n") || (!Text.empty() && Lines.find("\n\n") != std::string::npos) ||
+      Lines.find("\n>") != std::string::npos || Lines.find("\n$$$$\n") != std::string::npos)
+    throw py::value_error("the value of data item " + Name +
+                          " holds an empty line, a line starting with '>', a $$$$ line or a "
+                          "control character other than a tab or a line end");
+}
+
+// New data items, in the mapping's order.
 void SetData(Molecule& M, const py::dict& Items) {
   std::vector<std::pair<std::string, std::string>> List;
   for (const auto& [Key, Value] : Items) {
     const std::string Name = py::str(Key);
     const std::string Text = py::str(Value);
-    if (Name.empty() || Name.find_first_of(">\r\n") != std::string::npos)
-      throw py::value_error("a data item name must be non-empty, without '>' or line ends: " +
-                            Name);
-    const std::string Lines = "\n" + Text + "\n";
-    if (Text.find('\r') != std::string::npos ||
-        (!Text.empty() && Lines.find("\n\n") != std::string::npos) ||
-        Lines.find("\n$$$$\n") != std::string::npos)
-      throw py::value_error("the value of data item " + Name +
-                            " holds an empty line, a carriage return or a $$$$ line");
+    CheckItem(Name, Text);
     List.emplace_back(Name, Text);
   }
   M.Items = std::move(List);
@@ -208,10 +228,10 @@ std::string Write(const Molecule& M, const std::string& Format) {
 
 py::object WriteTo(const Molecule& M, const py::object& Target, const std::string& Format) {
   const std::string Text = Write(M, Format);
-  if (Target.is_none()) return py::str(Text);
+  if (Target.is_none()) return TextOf(Text);
   if (py::hasattr(Target, "write")) {
     try {
-      Target.attr("write")(py::str(Text));
+      Target.attr("write")(TextOf(Text));
     } catch (const py::error_already_set& E) {
       if (!E.matches(PyExc_TypeError)) throw;
       Target.attr("write")(py::bytes(Text));  // a binary file
@@ -222,7 +242,7 @@ py::object WriteTo(const Molecule& M, const py::object& Target, const std::strin
   return py::none();
 }
 
-// Pickled as the table's raw atom records, which keeps every field exactly.
+// Pickled as the table's raw atom records, which keeps every field exactly; texts as bytes.
 py::tuple State(const Molecule& M) {
   const TCTab& T = *M.Tab;
   std::string Atoms(static_cast<std::size_t>(T.NAtoms()) * sizeof(CTElem), '\0');
@@ -230,31 +250,96 @@ py::tuple State(const Molecule& M) {
     const CTElem E = T.GetAtomEntries(I);
     std::memcpy(Atoms.data() + (I - 1) * sizeof(CTElem), &E, sizeof(CTElem));
   }
+  py::list Items;
+  for (const auto& [Key, Value] : M.Items)
+    Items.append(py::make_tuple(py::bytes(Key), py::bytes(Value)));
   const std::array<double, 3> Offset{T.OrigOffset(1), T.OrigOffset(2), T.OrigOffset(3)};
-  return py::make_tuple(py::bytes(Atoms), T.StrucName(), T.BinCASNr(),
-                        static_cast<int>(T.CoordUnits()), M.Record, M.Line, M.Items, T.OrigScale(),
+  return py::make_tuple(py::bytes(Atoms), py::bytes(T.StrucName()), T.BinCASNr(),
+                        static_cast<int>(T.CoordUnits()), M.Record, M.Line, Items, T.OrigScale(),
                         Offset);
 }
 
+[[noreturn]] void BadState(const std::string& Why) {
+  throw py::value_error("not a pickled Molecule: " + Why);
+}
+
+bool Finite(float V) {
+  return std::isfinite(V);
+}
+
+// An atom record as a file could give it: an element or 0, a charge the property lines
+// take, a known radical and valence, finite coordinates, and bonds to other atoms of the
+// table of a type 1 to 4 that the partner holds back.
+CTElem CheckedAtom(const std::string& Atoms, int I, int N) {
+  const char* Raw = Atoms.data() + static_cast<std::size_t>(I - 1) * sizeof(CTElem);
+  // A bool may hold no byte but 0 or 1: looked at before the record is copied.
+  const unsigned char HasOrig = static_cast<unsigned char>(Raw[offsetof(CTElem, HasOrigCoords)]);
+  if (HasOrig > 1) BadState("atom " + std::to_string(I) + " has a broken record");
+  CTElem E;
+  std::memcpy(&E, Raw, sizeof(CTElem));
+  const std::string Atom = "atom " + std::to_string(I);
+  if (E.AtNum > kMaxAtomicNumber) BadState(Atom + " has atomic number " + std::to_string(E.AtNum));
+  if (E.Charge == INT8_MIN) BadState(Atom + " has charge " + std::to_string(E.Charge));
+  if (E.Radical > 3) BadState(Atom + " has radical code " + std::to_string(E.Radical));
+  if (E.Valence > 15) BadState(Atom + " has valence code " + std::to_string(E.Valence));
+  for (int D = 1; D <= 3; ++D)
+    if (!Finite(E.Coords[D]) || !std::isfinite(E.OrigCoords[static_cast<std::size_t>(D - 1)]))
+      BadState(Atom + " has a coordinate that is not a number");
+  for (int C = 1; C <= MaxConns; ++C) {
+    const int J = E.ConnTo[C];
+    if (J == 0) continue;
+    if (J > N || J == I || E.TypConn[C] < 1 || E.TypConn[C] > 4)
+      BadState(Atom + " has a broken bond");
+  }
+  return E;
+}
+
+// Each bond held at both ends with the same type.
+void CheckBondsPaired(const TCTab& T) {
+  for (int I = 1; I <= T.NAtoms(); ++I)
+    for (int C = 1; C <= MaxConns; ++C) {
+      const int J = T.GetConnTo(I, C);
+      if (J == 0) continue;
+      bool Back = false;
+      for (int K = 1; K <= MaxConns; ++K)
+        Back |= T.GetConnTo(J, K) == I && T.GetTypConn(J, K) == T.GetTypConn(I, C);
+      if (!Back)
+        BadState("the bond of atoms " + std::to_string(I) + " and " + std::to_string(J) +
+                 " is held at one end only");
+    }
+}
+
 Molecule FromState(const py::tuple& S) {
-  if (S.size() != 9) throw py::value_error("not a pickled Molecule");
+  if (S.size() != 9) BadState("a state of 9 parts was expected");
   Molecule M;
   const std::string Atoms = S[0].cast<std::string>();
   if (Atoms.size() % sizeof(CTElem) != 0 || Atoms.size() / sizeof(CTElem) > MaxAtoms)
-    throw py::value_error("not a pickled Molecule");
-  M.Tab->SetNAtoms(static_cast<std::int32_t>(Atoms.size() / sizeof(CTElem)));
-  for (int I = 1; I <= M.Tab->NAtoms(); ++I) {
-    CTElem E;
-    std::memcpy(&E, Atoms.data() + (I - 1) * sizeof(CTElem), sizeof(CTElem));
-    M.Tab->SetAtomEntries(I, E);
-  }
-  M.Tab->SetStrucName(S[1].cast<std::string>());
-  M.Tab->SetBinCASNr(S[2].cast<std::int32_t>());
-  M.Tab->SetCoordUnits(static_cast<CoordUnitType>(S[3].cast<int>()));
+    BadState("the atom records do not fit a table");
+  const int N = static_cast<int>(Atoms.size() / sizeof(CTElem));
+  M.Tab->SetNAtoms(N);
+  for (int I = 1; I <= N; ++I) M.Tab->SetAtomEntries(I, CheckedAtom(Atoms, I, N));
+  CheckBondsPaired(*M.Tab);
+  const std::string Name = S[1].cast<std::string>();
+  if (Name.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+    BadState("the name holds a line end or a NUL");
+  M.Tab->SetStrucName(Name);
+  const std::int32_t Cas = S[2].cast<std::int32_t>();
+  if (Cas != 0 && (Cas < 0 || !CheckCASNr(Cas))) BadState("the CAS number is not one");
+  M.Tab->SetBinCASNr(Cas);
+  const int Units = S[3].cast<int>();
+  if (Units < cuUnknown || Units > cuAngstrom) BadState("unknown coordinate units");
+  M.Tab->SetCoordUnits(static_cast<CoordUnitType>(Units));
   M.Record = S[4].cast<int>();
   M.Line = S[5].cast<int>();
+  if (M.Record < 0 || M.Line < 0) BadState("a negative record or line number");
   M.Items = S[6].cast<std::vector<std::pair<std::string, std::string>>>();
-  M.Tab->SetOrigScaling(S[7].cast<double>(), S[8].cast<std::array<double, 3>>());
+  for (const auto& [Key, Value] : M.Items) CheckItem(Key, Value);
+  const double Scale = S[7].cast<double>();
+  const auto Offset = S[8].cast<std::array<double, 3>>();
+  if (!std::isfinite(Scale) || !std::isfinite(Offset[0]) || !std::isfinite(Offset[1]) ||
+      !std::isfinite(Offset[2]))
+    BadState("the scaling is not a number");
+  M.Tab->SetOrigScaling(Scale, Offset);
   return M;
 }
 
@@ -293,7 +378,9 @@ void BindMolecules(py::module_& M) {
   py::class_<Molecule>(M, "Molecule",
                        "One structure of at most 63 atoms, as read by orvchem.read(); atom "
                        "indices are 0-based.")
-      .def_property_readonly("name", [](const Molecule& Mol) { return Mol.Tab->StrucName(); })
+      .def_property_readonly(
+          "name", [](const Molecule& Mol) { return TextOf(Mol.Tab->StrucName()); },
+          "the record's name line; bytes that are not UTF-8 read as U+FFFD")
       .def_property_readonly(
           "cas",
           [](const Molecule& Mol) -> py::object {
@@ -363,10 +450,11 @@ void BindMolecules(py::module_& M) {
            "returns the text.")
       .def("__repr__",
            [](const Molecule& Mol) {
-             return "<Molecule " + py::repr(py::str(Mol.Tab->StrucName())).cast<std::string>() +
+             return "<Molecule " + py::repr(TextOf(Mol.Tab->StrucName())).cast<std::string>() +
                     ", " + std::to_string(Mol.Tab->NAtoms()) + " atoms>";
            })
       .def(py::pickle(&State, &FromState));
+  PickleAtEveryProtocol(M.attr("Molecule"));
 }
 
 }  // namespace orvchem::python
