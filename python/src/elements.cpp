@@ -204,14 +204,27 @@ void BindElements(py::module_& M) {
 
   M.def(
       "compress_name",
-      [](const py::object& Name) { return py::bytes(CompressChemName(NameBytes(Name))); },
+      [](const py::object& Name) {
+        const std::string Bytes = NameBytes(Name);
+        std::string Compressed;
+        {
+          py::gil_scoped_release Unlocked;  // megabytes of text take a while
+          Compressed = CompressChemName(Bytes);
+        }
+        return py::bytes(Compressed);
+      },
       py::arg("name"),
       "The name in lower case with frequent fragments replaced by the one-byte codes 128 to "
       "255.");
   M.def(
       "decompress_name",
       [](const py::object& Compressed) {
-        const std::string Text = DeCompressChemName(NameBytes(Compressed));
+        const std::string Bytes = NameBytes(Compressed);
+        std::string Text;
+        {
+          py::gil_scoped_release Unlocked;
+          Text = DeCompressChemName(Bytes);
+        }
         return py::reinterpret_steal<py::str>(
             PyUnicode_DecodeLatin1(Text.data(), static_cast<Py_ssize_t>(Text.size()), nullptr));
       },

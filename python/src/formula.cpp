@@ -220,9 +220,12 @@ void BindFormulas(py::module_& M) {
           "isotope_pattern",
           [](const Formula& F, double Resolution, double Threshold) {
             std::vector<std::pair<double, double>> Peaks;
-            for (const TIsotopePeak& P :
-                 IsotopePattern(F.Rec, F.Charge, Resolution, Threshold / 100.0))
-              Peaks.emplace_back(P.Mz, 100.0 * P.Intensity);
+            {
+              py::gil_scoped_release Unlocked;
+              for (const TIsotopePeak& P :
+                   IsotopePattern(F.Rec, F.Charge, Resolution, Threshold / 100.0))
+                Peaks.emplace_back(P.Mz, 100.0 * P.Intensity);
+            }
             return Peaks;
           },
           py::arg("resolution") = 10000.0, py::arg("threshold") = 0.1,
