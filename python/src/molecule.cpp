@@ -37,6 +37,7 @@ std::unique_ptr<TCTab> AnalysisCopy(const TCTab& Tab) {
 namespace {
 
 struct Atom {
+  std::string Symbol;
   int Index;  // 0-based
   int AtNum;
   int Mass;
@@ -57,9 +58,10 @@ std::vector<Atom> Atoms(const Molecule& M) {
   const TCTab& T = *M.Tab;
   std::vector<Atom> List;
   for (int I = 1; I <= T.NAtoms(); ++I)
-    List.push_back({I - 1, T.GetAtNum(I), T.GetAtWeight(I), T.GetCharge(I), T.NrHAtoms(I),
-                    T.GetCoords(I, 1), T.GetCoords(I, 2), T.GetCoords(I, 3), T.GetMassNumber(I),
-                    T.GetRadical(I)});
+    List.push_back(
+        {T.GetAtNum(I) != 0 ? CElemSymb(T.GetAtNum(I)) : ReadSymbolOf(T.GetAtomEntries(I)), I - 1,
+         T.GetAtNum(I), T.GetAtWeight(I), T.GetCharge(I), T.NrHAtoms(I), T.GetCoords(I, 1),
+         T.GetCoords(I, 2), T.GetCoords(I, 3), T.GetMassNumber(I), T.GetRadical(I)});
   return List;
 }
 
@@ -253,10 +255,13 @@ py::tuple State(const Molecule& M) {
   py::list Items;
   for (const auto& [Key, Value] : M.Items)
     Items.append(py::make_tuple(py::bytes(Key), py::bytes(Value)));
+  py::list Warnings;
+  for (const auto& [Line, Message] : M.Warnings)
+    Warnings.append(py::make_tuple(Line, py::bytes(Message)));
   const std::array<double, 3> Offset{T.OrigOffset(1), T.OrigOffset(2), T.OrigOffset(3)};
   return py::make_tuple(py::bytes(Atoms), py::bytes(T.StrucName()), T.BinCASNr(),
                         static_cast<int>(T.CoordUnits()), M.Record, M.Line, Items, T.OrigScale(),
-                        Offset);
+                        Offset, Warnings);
 }
 
 [[noreturn]] void BadState(const std::string& Why) {
@@ -280,6 +285,8 @@ CTElem CheckedAtom(const std::string& Atoms, int I, int N) {
   const std::string Atom = "atom " + std::to_string(I);
   if (E.AtNum > kMaxAtomicNumber) BadState(Atom + " has atomic number " + std::to_string(E.AtNum));
   if (E.Charge == INT8_MIN) BadState(Atom + " has charge " + std::to_string(E.Charge));
+  for (const char C : E.ReadSymbol)
+    if (C != '\0' && (C <= ' ' || C > '~')) BadState(Atom + " has a broken symbol");
   if (E.Radical > 3) BadState(Atom + " has radical code " + std::to_string(E.Radical));
   if (E.Valence > 15) BadState(Atom + " has valence code " + std::to_string(E.Valence));
   for (int D = 1; D <= 3; ++D)
@@ -310,7 +317,7 @@ void CheckBondsPaired(const TCTab& T) {
 }
 
 Molecule FromState(const py::tuple& S) {
-  if (S.size() != 9) BadState("a state of 9 parts was expected");
+  if (S.size() != 9 && S.size() != 10) BadState("a state of 10 parts was expected");
   Molecule M;
   const std::string Atoms = S[0].cast<std::string>();
   if (Atoms.size() % sizeof(CTElem) != 0 || Atoms.size() / sizeof(CTElem) > MaxAtoms)
@@ -340,6 +347,7 @@ Molecule FromState(const py::tuple& S) {
       !std::isfinite(Offset[2]))
     BadState("the scaling is not a number");
   M.Tab->SetOrigScaling(Scale, Offset);
+  if (S.size() == 10) M.Warnings = S[9].cast<std::vector<std::pair<int, std::string>>>();
   return M;
 }
 
@@ -347,14 +355,17 @@ void BindAtomsAndBonds(py::module_& M) {
   py::class_<Atom>(M, "Atom", "One atom of a Molecule, as it was when asked for.")
       .def_readonly("index", &Atom::Index, "0-based")
       .def_readonly("atomic_number", &Atom::AtNum)
-      .def_property_readonly("symbol", [](const Atom& A) { return CElemSymb(A.AtNum); })
+      .def_property_readonly(
+          "symbol", [](const Atom& A) { return TextOf(A.Symbol); },
+          "the element's symbol; for atomic number 0 the symbol as read ('Xx', 'Q'), or '' for '*'")
       .def_readonly("mass", &Atom::Mass, "nominal mass: the element's or the isotope's")
       .def_readonly("charge", &Atom::Charge)
       .def_readonly("hydrogens", &Atom::Hydrogens, "hydrogen neighbours, explicit and implicit")
       .def_property_readonly("position",
                              [](const Atom& A) { return py::make_tuple(A.X, A.Y, A.Z); })
       .def("__repr__", [](const Atom& A) {
-        return "Atom(" + std::to_string(A.Index) + ", '" + CElemSymb(A.AtNum) + "')";
+        return "Atom(" + std::to_string(A.Index) + ", " +
+               py::repr(TextOf(A.Symbol)).cast<std::string>() + ")";
       });
   py::class_<Bond>(M, "Bond", "One bond of a Molecule: 0-based atom indices and its type.")
       .def_readonly("begin", &Bond::Begin)
@@ -392,6 +403,16 @@ void BindMolecules(py::module_& M) {
                     "the data items of an SD record, name to value (lines joined by "
                     "newlines), in file order; a copy: assign a mapping to change them "
                     "(values are written as str), as write(format='sdf') writes them")
+      .def_property_readonly(
+          "warnings",
+          [](const Molecule& Mol) {
+            py::list List;
+            for (const auto& [Line, Message] : Mol.Warnings)
+              List.append(py::make_tuple(Line, TextOf(Message)));
+            return List;
+          },
+          "(line, message) of what the reader read but did not understand: an unknown element "
+          "symbol, whose atom has atomic number 0 and is left out of formula and weights")
       .def_readonly("record", &Molecule::Record, "number of the record in its file, from 1")
       .def_readonly("line", &Molecule::Line, "line of the file where the record starts")
       .def_property_readonly("num_atoms", [](const Molecule& Mol) { return Mol.Tab->NAtoms(); })
@@ -404,10 +425,12 @@ void BindMolecules(py::module_& M) {
       .def_property_readonly("bond_array", &BondArray, "NumPy array (bonds, 3) of begin, end, type")
       .def_property_readonly("formula", &FormulaOf,
                              "the Formula with implicit hydrogens; None when it needs more "
-                             "than 20 entries")
+                             "than 20 entries; atoms of atomic number 0 are left out (see "
+                             "warnings)")
       .def_property_readonly(
           "weight", [](const Molecule& Mol) { return Mol.Tab->CalcChemMolWeight(); },
-          "molecular weight from the standard atomic weights, implicit hydrogens included")
+          "molecular weight from the standard atomic weights, implicit hydrogens included; "
+          "atoms of atomic number 0 are left out (see warnings)")
       .def_property_readonly(
           "exact_weight",
           [](const Molecule& Mol) -> py::object {

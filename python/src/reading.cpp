@@ -102,6 +102,7 @@ class RecordIterator {
       Mol.Record = R.Number;
       Mol.Line = R.FirstLine;
       Mol.Items = std::move(R.Items);
+      Mol.Warnings = std::move(R.Warnings);
       return Mol;
     }
   }
@@ -164,6 +165,7 @@ void BindReading(py::module_& M) {
         TextFile In = TextFile::FromString(Text);
         if (!Mol.Tab->ReadFromMDLMolFile(In))
           throw py::value_error("not a molfile the reader takes");
+        Mol.Warnings = UnknownSymbolWarnings(*Mol.Tab, 1);
         return Mol;
       },
       py::arg("text"), "The structure of a molfile given as text.");

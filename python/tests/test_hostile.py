@@ -184,6 +184,23 @@ def test_latin1_names_and_items_never_raise(tmp_path):
     assert pickle.loads(pickle.dumps(mol)).name == mol.name
 
 
+@pytest.mark.parametrize("symbol", ["Xx", "??", "7"])
+def test_unknown_symbols_are_kept_written_back_and_warned(symbol, tmp_path):
+    text = ETHANOL.replace(" O   0", f" {symbol:<3} 0", 1)
+    path = tmp_path / "odd.sdf"
+    path.write_text(text + "$$$$\n")
+    (mol,) = orvchem.read(path)
+    assert mol.atomic_numbers[2] == 0 and mol.atoms[2].symbol == symbol
+    ((line, message),) = mol.warnings
+    assert line == 7 and f'"{symbol}"' in message and "left out" in message
+    assert str(mol.formula).split() == ["C2", "H5"]  # the unknown atom left out
+    assert f" {symbol:<3} 0  0" in mol.write()
+    back = pickle.loads(pickle.dumps(mol, protocol=0))
+    assert back.warnings == mol.warnings and back.write() == mol.write()
+    assert orvchem.Molecule.from_molblock(ETHANOL).warnings == []
+    assert orvchem.Molecule.from_molblock(text).warnings == mol.warnings
+
+
 # --- searches that must end -------------------------------------------------------------------
 
 @pytest.mark.parametrize("mass, kw", [

@@ -74,6 +74,10 @@ struct CTElem {
   std::int8_t Charge;
   BondListType ConnTo;
   BondListType TypConn;
+  // The symbol of an atom whose element the reader did not know ("Xx", "Q"), which reads as
+  // atomic number 0; written back in its place. Up to three characters, NUL-padded; empty
+  // for "*" and every known element. It fills what was padding: the record keeps its size.
+  std::array<char, 3> ReadSymbol;
   OneBased<float, 3> Coords;
   std::int32_t AtDispAtb;
   std::uint16_t MassNumber;  // isotope mass number as the file gave it; 0 = none given
@@ -88,6 +92,13 @@ struct CTElem {
   std::uint32_t OrigFrame;
   std::array<double, 3> OrigCoords;
 };
+
+// The symbol an unknown atom was read with (CTElem::ReadSymbol); empty when there is none.
+inline std::string ReadSymbolOf(const CTElem& AE) {
+  if (AE.AtNum != 0) return {};
+  std::string Symbol(AE.ReadSymbol.data(), AE.ReadSymbol.size());
+  return Symbol.substr(0, Symbol.find('\0'));
+}
 
 // The non-bonding electrons of a radical (CTElem::Radical), which take the places of
 // hydrogens: one for a doublet, two for a singlet or triplet (a carbene), none without.
