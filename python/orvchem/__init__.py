@@ -2,6 +2,14 @@
 
 Atom indices are 0-based, as Python counts; files and the command-line tool count
 atoms from 1.
+
+Threads: every object may be shared. An iterator of read() or find_formulas() gives each
+item to exactly one of the threads that share it (a lock is held for each next(), the GIL
+only while the object is held); close() from another thread waits for a running next().
+Reading, searching and drawing let go of the GIL.
+
+Texts from files (names, data items) are decoded as UTF-8; a byte that is not UTF-8 (a
+Latin-1 file's accented letter) reads as U+FFFD, so that no property raises.
 """
 
 import enum as _enum
@@ -120,6 +128,8 @@ def read(source, errors="raise", format=None):
     except BaseException:
         _os.close(fd_out)
         raise
+    finally:
+        _os.close(fd_in)  # the iterator reads its own duplicate
     feeder = _Feeder(source, fd_out)
     feeder.start()
     return _Reader(records, feeder)

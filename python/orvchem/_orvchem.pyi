@@ -121,6 +121,7 @@ class Molecule:
     name: str
     cas: Optional[str]
     data: dict[str, str]
+    warnings: list[tuple[int, str]]
     record: int
     line: int
     num_atoms: int

@@ -34,7 +34,8 @@ struct Search {
 double ToleranceOf(const Search& S, double Mz) {
   if (S.Ppm && S.Mda) throw py::value_error("ppm and mda: give one tolerance");
   const double Tol = S.Mda ? *S.Mda : S.Ppm.value_or(5.0);
-  if (!(Tol >= 0.0)) throw py::value_error("the tolerance is a number of 0 or more");
+  if (!(Tol >= 0.0) || !std::isfinite(Tol))
+    throw py::value_error("the tolerance is a finite number of 0 or more");
   return S.Mda ? Tol * 1e-3 : Tol * 1e-6 * Mz;
 }
 
@@ -52,8 +53,11 @@ class MassDecomposer {
     std::vector<TFormulaCandidate> Found;
     {
       py::gil_scoped_release Unlocked;
-      Found = FDecomposer.Find(Mz, Tol, Mode, S.Filters);
+      Found = FDecomposer.Find(Mz, Tol, Mode, S.Filters, {}, kMaxAccurateCandidates);
     }
+    if (Found.size() > kMaxAccurateCandidates)
+      throw py::value_error("more than " + std::to_string(kMaxAccurateCandidates) +
+                            " formulas lie within the tolerance: narrow it or the bounds");
     if (S.Max && static_cast<int>(Found.size()) > *S.Max)
       Found.resize(static_cast<std::size_t>(*S.Max));
     return Found;
@@ -118,6 +122,7 @@ void BindAccurateMasses(py::module_& M) {
             return py::make_tuple(Formula{C.Formula}, C.Mass, C.Mz, C.Error, C.Ppm, C.Rdbe);
           },
           [](const py::tuple& S) {
+            if (S.size() != 6) throw py::value_error("not a pickled Candidate");
             return TFormulaCandidate{S[0].cast<Formula>().Rec, S[1].cast<double>(),
                                      S[2].cast<double>(),      S[3].cast<double>(),
                                      S[4].cast<double>(),      S[5].cast<double>()};
@@ -127,6 +132,8 @@ void BindAccurateMasses(py::module_& M) {
         std::snprintf(Numbers, sizeof Numbers, "', mass=%.6f, error_ppm=%+.2f)", C.Mass, C.Ppm);
         return "Candidate('" + WriteConventionalFormula(C.Formula) + Numbers;
       });
+
+  PickleAtEveryProtocol(M.attr("Candidate"));
 
   py::class_<MassDecomposer>(M, "MassDecomposer",
                              "The accurate-mass finder for one pair of bounds, built once "

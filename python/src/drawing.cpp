@@ -15,12 +15,11 @@
 #include "chemgrph/display_prep.h"
 #include "chemgrph/fit_in_box.h"
 #include "framework/bitmap.h"
+#include "framework/drawing_limits.h"
 #include "molecule.h"
 
 namespace orvchem::python {
 namespace {
-
-constexpr int MaxImageSide = 32767;
 
 struct DrawOptions {
   int Width = 300;
@@ -33,8 +32,11 @@ struct DrawOptions {
 
 DrawOptions OptionsOf(int Width, int Height, const std::string& Mode,
                       std::optional<int> MaxBondLength, const std::string& Style, bool Color) {
-  if (Width < 1 || Height < 1 || Width > MaxImageSide || Height > MaxImageSide)
-    throw py::value_error("width and height are 1 to 32767 pixels");
+  if (Width < 1 || Height < 1 || Width > kMaxImageSide || Height > kMaxImageSide)
+    throw py::value_error("width and height are 1 to " + std::to_string(kMaxImageSide) + " pixels");
+  if (static_cast<long long>(Width) * Height > kMaxImagePixels)
+    throw py::value_error("an image of " + std::to_string(static_cast<long long>(Width) * Height) +
+                          " pixels; the most is " + std::to_string(kMaxImagePixels) + " (256 MB)");
   if (MaxBondLength && *MaxBondLength < 0)
     throw py::value_error("max_bond_length is 0 (fill the image) or more");
   if (Style != "picture" && Style != "classic")

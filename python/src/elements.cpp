@@ -132,6 +132,12 @@ void BindElementClass(py::module_& M) {
              return py::isinstance<Element>(B) && A.AtNum == B.cast<Element>().AtNum;
            })
       .def("__hash__", [](const Element& E) { return E.AtNum; })
+      .def(py::pickle([](const Element& E) { return py::make_tuple(E.AtNum); },
+                      [](const py::tuple& State) {
+                        if (State.size() != 1 || !py::isinstance<py::int_>(State[0]))
+                          throw py::value_error("not a pickled Element");
+                        return ElementOf(State[0]);
+                      }))
       .def("__repr__", [](const Element& E) {
         return "Element(" + std::to_string(E.AtNum) + ", '" + CElemSymb(E.AtNum) + "', '" +
                CElemName(E.AtNum) + "')";
@@ -152,6 +158,7 @@ void BindElementClass(py::module_& M) {
 
 void BindElements(py::module_& M) {
   BindElementClass(M);
+  PickleAtEveryProtocol(M.attr("Element"));
   M.def("element", &ElementOf, py::arg("key"),
         "The element with this symbol (case-sensitive: 'Fe') or atomic number (1 to 103); "
         "KeyError for neither.");
@@ -197,14 +204,27 @@ void BindElements(py::module_& M) {
 
   M.def(
       "compress_name",
-      [](const py::object& Name) { return py::bytes(CompressChemName(NameBytes(Name))); },
+      [](const py::object& Name) {
+        const std::string Bytes = NameBytes(Name);
+        std::string Compressed;
+        {
+          py::gil_scoped_release Unlocked;  // megabytes of text take a while
+          Compressed = CompressChemName(Bytes);
+        }
+        return py::bytes(Compressed);
+      },
       py::arg("name"),
       "The name in lower case with frequent fragments replaced by the one-byte codes 128 to "
       "255.");
   M.def(
       "decompress_name",
       [](const py::object& Compressed) {
-        const std::string Text = DeCompressChemName(NameBytes(Compressed));
+        const std::string Bytes = NameBytes(Compressed);
+        std::string Text;
+        {
+          py::gil_scoped_release Unlocked;
+          Text = DeCompressChemName(Bytes);
+        }
         return py::reinterpret_steal<py::str>(
             PyUnicode_DecodeLatin1(Text.data(), static_cast<Py_ssize_t>(Text.size()), nullptr));
       },

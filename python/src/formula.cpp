@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "call_lock.h"
 #include "cdata/elements.h"
 #include "cform/conventional_formula.h"
 #include "cform/formula_masses.h"
@@ -41,9 +42,9 @@ using Entry = std::tuple<std::string, int, int, int>;  // symbol, atomic number,
 [[noreturn]] void RaiseFormulaError(const std::string& Text, int Position,
                                     const std::string& Reason) {
   const py::object Type = py::module_::import("orvchem._orvchem").attr("FormulaError");
-  py::object Error =
-      Type("formula \"" + Text + "\": " + Reason + " at position " + std::to_string(Position));
-  Error.attr("text") = Text;
+  py::object Error = Type(
+      TextOf("formula \"" + Text + "\": " + Reason + " at position " + std::to_string(Position)));
+  Error.attr("text") = TextOf(Text);
   Error.attr("position") = Position;
   Error.attr("reason") = Reason;
   PyErr_SetObject(Type.ptr(), Error.ptr());
@@ -108,6 +109,7 @@ int Compare(const Formula& A, const Formula& B) {
 }
 
 // Steps the component's finder: each call to Next runs the search on to its next match.
+// Threads may share it: each formula goes to exactly one of them.
 class FormulaFinder {
  public:
   FormulaFinder(double Mass, const Formula& High, const Formula* Low, bool Exact, double Tol,
@@ -118,21 +120,25 @@ class FormulaFinder {
   }
 
   Formula Next() {
+    CallLock Lock(FMutex);
     bool Found = false;
     if (!FDone) {
       py::gil_scoped_release Unlocked;
       Found = FExact ? FForm->FindFormulaExactMass(FPlausible)
                      : FForm->FindFormulaNominalMass(FPlausible);
     }
-    // A search that ran to its end starts again from the top: this iterator stops instead.
     if (!Found) {
       FDone = true;
       throw py::stop_iteration();
     }
+    // A match on the last combination (the empty formula, when it fits) leaves the search
+    // at its start, from where it would find every match again: this one is the last.
+    FDone = FForm->FindFormulaWrapped();
     return Formula{RecordOf(*FForm)};
   }
 
  private:
+  std::mutex FMutex;
   std::unique_ptr<TMolForm> FForm;
   bool FExact;
   bool FPlausible;
@@ -214,9 +220,12 @@ void BindFormulas(py::module_& M) {
           "isotope_pattern",
           [](const Formula& F, double Resolution, double Threshold) {
             std::vector<std::pair<double, double>> Peaks;
-            for (const TIsotopePeak& P :
-                 IsotopePattern(F.Rec, F.Charge, Resolution, Threshold / 100.0))
-              Peaks.emplace_back(P.Mz, 100.0 * P.Intensity);
+            {
+              py::gil_scoped_release Unlocked;
+              for (const TIsotopePeak& P :
+                   IsotopePattern(F.Rec, F.Charge, Resolution, Threshold / 100.0))
+                Peaks.emplace_back(P.Mz, 100.0 * P.Intensity);
+            }
             return Peaks;
           },
           py::arg("resolution") = 10000.0, py::arg("threshold") = 0.1,
@@ -230,9 +239,10 @@ void BindFormulas(py::module_& M) {
           [](const Formula& A, const py::object& B) {
             if (!py::isinstance<Formula>(B)) return false;
             const auto& Other = B.cast<const Formula&>();
-            return A.Charge == Other.Charge && Compare(A, Other) == 0;
+            const bool BothEmpty = A.Rec.FLeng == 0 && Other.Rec.FLeng == 0;
+            return A.Charge == Other.Charge && (BothEmpty || Compare(A, Other) == 0);
           },
-          "the same entries (in any order) and the same charge")
+          "the same entries (in any order) and the same charge; empty formulas are equal")
       .def("__ge__",
            [](const Formula& A, const Formula& B) {
              const int C = Compare(A, B);
@@ -257,9 +267,11 @@ void BindFormulas(py::module_& M) {
            })
       .def(py::pickle([](const Formula& F) { return py::make_tuple(Entries(F), F.Charge); },
                       [](const py::tuple& State) {
+                        if (State.size() != 2) throw py::value_error("not a pickled Formula");
                         return FromEntries(State[0].cast<std::vector<Entry>>(),
-                                           State[1].cast<int>());
+                                           State[1].cast<std::int32_t>());
                       }));
+  PickleAtEveryProtocol(M.attr("Formula"));
 
   py::class_<FormulaFinder>(M, "FormulaFinder",
                             "Iterator over the formulas find_formulas() finds, in the order "
@@ -270,7 +282,9 @@ void BindFormulas(py::module_& M) {
   M.def(
       "find_formulas",
       [](double Mass, const Formula& High, const Formula* Low, bool Exact, double Tol,
-         bool Plausible) { return FormulaFinder(Mass, High, Low, Exact, Tol, Plausible); },
+         bool Plausible) {
+        return std::make_unique<FormulaFinder>(Mass, High, Low, Exact, Tol, Plausible);
+      },
       py::arg("mass"), py::arg("high"), py::arg("low") = nullptr, py::kw_only(),
       py::arg("exact") = true, py::arg("tolerance") = 0.05, py::arg("plausible") = false,
       "The formulas between low and high whose mass fits, found by the formula component: "

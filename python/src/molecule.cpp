@@ -8,9 +8,14 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cdata/cas.h"
@@ -34,6 +39,7 @@ std::unique_ptr<TCTab> AnalysisCopy(const TCTab& Tab) {
 namespace {
 
 struct Atom {
+  std::string Symbol;
   int Index;  // 0-based
   int AtNum;
   int Mass;
@@ -54,9 +60,10 @@ std::vector<Atom> Atoms(const Molecule& M) {
   const TCTab& T = *M.Tab;
   std::vector<Atom> List;
   for (int I = 1; I <= T.NAtoms(); ++I)
-    List.push_back({I - 1, T.GetAtNum(I), T.GetAtWeight(I), T.GetCharge(I), T.NrHAtoms(I),
-                    T.GetCoords(I, 1), T.GetCoords(I, 2), T.GetCoords(I, 3), T.GetMassNumber(I),
-                    T.GetRadical(I)});
+    List.push_back(
+        {T.GetAtNum(I) != 0 ? CElemSymb(T.GetAtNum(I)) : ReadSymbolOf(T.GetAtomEntries(I)), I - 1,
+         T.GetAtNum(I), T.GetAtWeight(I), T.GetCharge(I), T.NrHAtoms(I), T.GetCoords(I, 1),
+         T.GetCoords(I, 2), T.GetCoords(I, 3), T.GetMassNumber(I), T.GetRadical(I)});
   return List;
 }
 
@@ -140,26 +147,41 @@ py::dict Groups(const Molecule& M) {
 
 py::dict Data(const Molecule& M) {
   py::dict D;
-  for (const auto& [Key, Value] : M.Items) D[py::str(Key)] = Value;
+  for (const auto& [Key, Value] : M.Items) D[TextOf(Key)] = TextOf(Value);
   return D;
 }
 
-// New data items, in the mapping's order. An SD file could not read them back if a name
-// held '>' or a line end, or a value a blank line (it ends the item) or a "$$$$" line.
+bool HasControl(const std::string& Text, std::string_view Allowed) {
+  return std::any_of(Text.begin(), Text.end(), [&](char C) {
+    const auto U = static_cast<unsigned char>(C);
+    return (U < 0x20 || U == 0x7f) && Allowed.find(C) == std::string_view::npos;
+  });
+}
+
+// An SD file could not read an item back if its name held '>' or a control character
+// (a line end, a NUL), or its value a control character other than a tab or a line end
+// (a reader takes a record full of them for binary data), a blank line (it ends the item),
+// a line starting with '>' (it starts another) or a "$$$$" line (it ends the record): such
+// items are refused where they enter.
+void CheckItem(const std::string& Name, const std::string& Text) {
+  if (Name.empty() || Name.find('>') != std::string::npos || HasControl(Name, ""))
+    throw py::value_error(
+        "a data item name must be non-empty, without '>' or control characters: " + Name);
+  const std::string Lines = "\n" + Text + "\n";
+  if (HasControl(Text, "\t\n") || (!Text.empty() && Lines.find("\n\n") != std::string::npos) ||
+      Lines.find("\n>") != std::string::npos || Lines.find("\n$$$$\n") != std::string::npos)
+    throw py::value_error("the value of data item " + Name +
+                          " holds an empty line, a line starting with '>', a $$$$ line or a "
+                          "control character other than a tab or a line end");
+}
+
+// New data items, in the mapping's order.
 void SetData(Molecule& M, const py::dict& Items) {
   std::vector<std::pair<std::string, std::string>> List;
   for (const auto& [Key, Value] : Items) {
     const std::string Name = py::str(Key);
     const std::string Text = py::str(Value);
-    if (Name.empty() || Name.find_first_of(">\r\n") != std::string::npos)
-      throw py::value_error("a data item name must be non-empty, without '>' or line ends: " +
-                            Name);
-    const std::string Lines = "\n" + Text + "\n";
-    if (Text.find('\r') != std::string::npos ||
-        (!Text.empty() && Lines.find("\n\n") != std::string::npos) ||
-        Lines.find("\n$$$$\n") != std::string::npos)
-      throw py::value_error("the value of data item " + Name +
-                            " holds an empty line, a carriage return or a $$$$ line");
+    CheckItem(Name, Text);
     List.emplace_back(Name, Text);
   }
   M.Items = std::move(List);
@@ -230,10 +252,10 @@ std::string Write(const Molecule& M, const std::string& Format) {
 
 py::object WriteTo(const Molecule& M, const py::object& Target, const std::string& Format) {
   const std::string Text = Write(M, Format);
-  if (Target.is_none()) return py::str(Text);
+  if (Target.is_none()) return TextOf(Text);
   if (py::hasattr(Target, "write")) {
     try {
-      Target.attr("write")(py::str(Text));
+      Target.attr("write")(TextOf(Text));
     } catch (const py::error_already_set& E) {
       if (!E.matches(PyExc_TypeError)) throw;
       Target.attr("write")(py::bytes(Text));  // a binary file
@@ -244,7 +266,7 @@ py::object WriteTo(const Molecule& M, const py::object& Target, const std::strin
   return py::none();
 }
 
-// Pickled as the table's raw atom records, which keeps every field exactly.
+// Pickled as the table's raw atom records, which keeps every field exactly; texts as bytes.
 py::tuple State(const Molecule& M) {
   const TCTab& T = *M.Tab;
   std::string Atoms(static_cast<std::size_t>(T.NAtoms()) * sizeof(CTElem), '\0');
@@ -252,31 +274,102 @@ py::tuple State(const Molecule& M) {
     const CTElem E = T.GetAtomEntries(I);
     std::memcpy(Atoms.data() + (I - 1) * sizeof(CTElem), &E, sizeof(CTElem));
   }
+  py::list Items;
+  for (const auto& [Key, Value] : M.Items)
+    Items.append(py::make_tuple(py::bytes(Key), py::bytes(Value)));
+  py::list Warnings;
+  for (const auto& [Line, Message] : M.Warnings)
+    Warnings.append(py::make_tuple(Line, py::bytes(Message)));
   const std::array<double, 3> Offset{T.OrigOffset(1), T.OrigOffset(2), T.OrigOffset(3)};
-  return py::make_tuple(py::bytes(Atoms), T.StrucName(), T.BinCASNr(),
-                        static_cast<int>(T.CoordUnits()), M.Record, M.Line, M.Items, T.OrigScale(),
-                        Offset);
+  return py::make_tuple(py::bytes(Atoms), py::bytes(T.StrucName()), T.BinCASNr(),
+                        static_cast<int>(T.CoordUnits()), M.Record, M.Line, Items, T.OrigScale(),
+                        Offset, Warnings);
+}
+
+[[noreturn]] void BadState(const std::string& Why) {
+  throw py::value_error("not a pickled Molecule: " + Why);
+}
+
+bool Finite(float V) {
+  return std::isfinite(V);
+}
+
+// An atom record as a file could give it: an element or 0, a charge the property lines
+// take, a known radical and valence, finite coordinates, and bonds to other atoms of the
+// table of a type 1 to 4 that the partner holds back.
+CTElem CheckedAtom(const std::string& Atoms, int I, int N) {
+  const char* Raw = Atoms.data() + static_cast<std::size_t>(I - 1) * sizeof(CTElem);
+  // The record's flags are one-bit fields, so no byte of the state gives a bool another
+  // value than 0 or 1.
+  CTElem E;
+  std::memcpy(&E, Raw, sizeof(CTElem));
+  const std::string Atom = "atom " + std::to_string(I);
+  if (E.AtNum > kMaxAtomicNumber) BadState(Atom + " has atomic number " + std::to_string(E.AtNum));
+  if (E.Charge == INT8_MIN) BadState(Atom + " has charge " + std::to_string(E.Charge));
+  for (const char C : E.ReadSymbol)
+    if (C != '\0' && (C <= ' ' || C > '~')) BadState(Atom + " has a broken symbol");
+  if (E.Radical > 3) BadState(Atom + " has radical code " + std::to_string(E.Radical));
+  if (E.Valence > 15) BadState(Atom + " has valence code " + std::to_string(E.Valence));
+  if (E.KekuleH > 1) BadState(Atom + " has " + std::to_string(E.KekuleH) + " Kekule hydrogens");
+  for (int D = 1; D <= 3; ++D)
+    if (!Finite(E.Coords[D]) || !std::isfinite(E.OrigCoords[static_cast<std::size_t>(D - 1)]))
+      BadState(Atom + " has a coordinate that is not a number");
+  for (int C = 1; C <= MaxConns; ++C) {
+    const int J = E.ConnTo[C];
+    if (J == 0) continue;
+    if (J > N || J == I || E.TypConn[C] < 1 || E.TypConn[C] > 4)
+      BadState(Atom + " has a broken bond");
+  }
+  return E;
+}
+
+// Each bond held at both ends with the same type.
+void CheckBondsPaired(const TCTab& T) {
+  for (int I = 1; I <= T.NAtoms(); ++I)
+    for (int C = 1; C <= MaxConns; ++C) {
+      const int J = T.GetConnTo(I, C);
+      if (J == 0) continue;
+      bool Back = false;
+      for (int K = 1; K <= MaxConns; ++K)
+        Back |= T.GetConnTo(J, K) == I && T.GetTypConn(J, K) == T.GetTypConn(I, C);
+      if (!Back)
+        BadState("the bond of atoms " + std::to_string(I) + " and " + std::to_string(J) +
+                 " is held at one end only");
+    }
 }
 
 Molecule FromState(const py::tuple& S) {
-  if (S.size() != 9) throw py::value_error("not a pickled Molecule");
+  if (S.size() != 9 && S.size() != 10) BadState("a state of 10 parts was expected");
   Molecule M;
   const std::string Atoms = S[0].cast<std::string>();
   if (Atoms.size() % sizeof(CTElem) != 0 || Atoms.size() / sizeof(CTElem) > MaxAtoms)
-    throw py::value_error("not a pickled Molecule");
-  M.Tab->SetNAtoms(static_cast<std::int32_t>(Atoms.size() / sizeof(CTElem)));
-  for (int I = 1; I <= M.Tab->NAtoms(); ++I) {
-    CTElem E;
-    std::memcpy(&E, Atoms.data() + (I - 1) * sizeof(CTElem), sizeof(CTElem));
-    M.Tab->SetAtomEntries(I, E);
-  }
-  M.Tab->SetStrucName(S[1].cast<std::string>());
-  M.Tab->SetBinCASNr(S[2].cast<std::int32_t>());
-  M.Tab->SetCoordUnits(static_cast<CoordUnitType>(S[3].cast<int>()));
+    BadState("the atom records do not fit a table");
+  const int N = static_cast<int>(Atoms.size() / sizeof(CTElem));
+  M.Tab->SetNAtoms(N);
+  for (int I = 1; I <= N; ++I) M.Tab->SetAtomEntries(I, CheckedAtom(Atoms, I, N));
+  CheckBondsPaired(*M.Tab);
+  const std::string Name = S[1].cast<std::string>();
+  if (Name.find_first_of(std::string("\r\n\0", 3)) != std::string::npos)
+    BadState("the name holds a line end or a NUL");
+  M.Tab->SetStrucName(Name);
+  const std::int32_t Cas = S[2].cast<std::int32_t>();
+  if (Cas != 0 && (Cas < 0 || !CheckCASNr(Cas))) BadState("the CAS number is not one");
+  M.Tab->SetBinCASNr(Cas);
+  const int Units = S[3].cast<int>();
+  if (Units < cuUnknown || Units > cuAngstrom) BadState("unknown coordinate units");
+  M.Tab->SetCoordUnits(static_cast<CoordUnitType>(Units));
   M.Record = S[4].cast<int>();
   M.Line = S[5].cast<int>();
+  if (M.Record < 0 || M.Line < 0) BadState("a negative record or line number");
   M.Items = S[6].cast<std::vector<std::pair<std::string, std::string>>>();
-  M.Tab->SetOrigScaling(S[7].cast<double>(), S[8].cast<std::array<double, 3>>());
+  for (const auto& [Key, Value] : M.Items) CheckItem(Key, Value);
+  const double Scale = S[7].cast<double>();
+  const auto Offset = S[8].cast<std::array<double, 3>>();
+  if (!std::isfinite(Scale) || !std::isfinite(Offset[0]) || !std::isfinite(Offset[1]) ||
+      !std::isfinite(Offset[2]))
+    BadState("the scaling is not a number");
+  M.Tab->SetOrigScaling(Scale, Offset);
+  if (S.size() == 10) M.Warnings = S[9].cast<std::vector<std::pair<int, std::string>>>();
   return M;
 }
 
@@ -284,14 +377,17 @@ void BindAtomsAndBonds(py::module_& M) {
   py::class_<Atom>(M, "Atom", "One atom of a Molecule, as it was when asked for.")
       .def_readonly("index", &Atom::Index, "0-based")
       .def_readonly("atomic_number", &Atom::AtNum)
-      .def_property_readonly("symbol", [](const Atom& A) { return CElemSymb(A.AtNum); })
+      .def_property_readonly(
+          "symbol", [](const Atom& A) { return TextOf(A.Symbol); },
+          "the element's symbol; for atomic number 0 the symbol as read ('Xx', 'Q'), or '' for '*'")
       .def_readonly("mass", &Atom::Mass, "nominal mass: the element's or the isotope's")
       .def_readonly("charge", &Atom::Charge)
       .def_readonly("hydrogens", &Atom::Hydrogens, "hydrogen neighbours, explicit and implicit")
       .def_property_readonly("position",
                              [](const Atom& A) { return py::make_tuple(A.X, A.Y, A.Z); })
       .def("__repr__", [](const Atom& A) {
-        return "Atom(" + std::to_string(A.Index) + ", '" + CElemSymb(A.AtNum) + "')";
+        return "Atom(" + std::to_string(A.Index) + ", " +
+               py::repr(TextOf(A.Symbol)).cast<std::string>() + ")";
       });
   py::class_<Bond>(M, "Bond", "One bond of a Molecule: 0-based atom indices and its type.")
       .def_readonly("begin", &Bond::Begin)
@@ -315,7 +411,9 @@ void BindMolecules(py::module_& M) {
   py::class_<Molecule>(M, "Molecule",
                        "One structure of at most 63 atoms, as read by orvchem.read(); atom "
                        "indices are 0-based.")
-      .def_property_readonly("name", [](const Molecule& Mol) { return Mol.Tab->StrucName(); })
+      .def_property_readonly(
+          "name", [](const Molecule& Mol) { return TextOf(Mol.Tab->StrucName()); },
+          "the record's name line; bytes that are not UTF-8 read as U+FFFD")
       .def_property_readonly(
           "cas",
           [](const Molecule& Mol) -> py::object {
@@ -327,6 +425,16 @@ void BindMolecules(py::module_& M) {
                     "the data items of an SD record, name to value (lines joined by "
                     "newlines), in file order; a copy: assign a mapping to change them "
                     "(values are written as str), as write(format='sdf') writes them")
+      .def_property_readonly(
+          "warnings",
+          [](const Molecule& Mol) {
+            py::list List;
+            for (const auto& [Line, Message] : Mol.Warnings)
+              List.append(py::make_tuple(Line, TextOf(Message)));
+            return List;
+          },
+          "(line, message) of what the reader read but did not understand: an unknown element "
+          "symbol, whose atom has atomic number 0 and is left out of formula and weights")
       .def_readonly("record", &Molecule::Record, "number of the record in its file, from 1")
       .def_readonly("line", &Molecule::Line, "line of the file where the record starts")
       .def_property_readonly("num_atoms", [](const Molecule& Mol) { return Mol.Tab->NAtoms(); })
@@ -339,10 +447,12 @@ void BindMolecules(py::module_& M) {
       .def_property_readonly("bond_array", &BondArray, "NumPy array (bonds, 3) of begin, end, type")
       .def_property_readonly("formula", &FormulaOf,
                              "the Formula with implicit hydrogens; None when it needs more "
-                             "than 20 entries")
+                             "than 20 entries; atoms of atomic number 0 are left out (see "
+                             "warnings)")
       .def_property_readonly(
           "weight", [](const Molecule& Mol) { return Mol.Tab->CalcChemMolWeight(); },
-          "molecular weight from the standard atomic weights, implicit hydrogens included")
+          "molecular weight from the standard atomic weights, implicit hydrogens included; "
+          "atoms of atomic number 0 are left out (see warnings)")
       .def_property_readonly(
           "exact_weight",
           [](const Molecule& Mol) -> py::object {
@@ -399,10 +509,11 @@ void BindMolecules(py::module_& M) {
            "returns the text.")
       .def("__repr__",
            [](const Molecule& Mol) {
-             return "<Molecule " + py::repr(py::str(Mol.Tab->StrucName())).cast<std::string>() +
+             return "<Molecule " + py::repr(TextOf(Mol.Tab->StrucName())).cast<std::string>() +
                     ", " + std::to_string(Mol.Tab->NAtoms()) + " atoms>";
            })
       .def(py::pickle(&State, &FromState));
+  PickleAtEveryProtocol(M.attr("Molecule"));
 }
 
 }  // namespace orvchem::python

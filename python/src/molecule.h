@@ -16,6 +16,7 @@ struct Molecule {
   int Record = 0;  // 1-based number of the record in its file; 0 when not read from one
   int Line = 0;    // line of the file where the record starts
   std::vector<std::pair<std::string, std::string>> Items;  // SD data items in file order
+  std::vector<std::pair<int, std::string>> Warnings;       // by line: what was not understood
 };
 
 // A copy of the table's atoms that analysis may scribble on: ring perception clears every

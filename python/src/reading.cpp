@@ -1,6 +1,7 @@
 // Reading structures: the library's record reader over a path or a descriptor, one
 // Molecule per record, without the GIL while a record is read; a molfile from a text.
 
+#include <fcntl.h>
 #include <pybind11/stl.h>
 #include <unistd.h>
 
@@ -10,6 +11,7 @@
 #include <utility>
 
 #include "bindings.h"
+#include "call_lock.h"
 #include "cstruct/kekule.h"
 #include "cstruct/record_reader.h"
 #include "cstruct/structfile.h"
@@ -25,11 +27,11 @@ namespace {
   std::string Text = File;
   if (Record > 0) Text += ": record " + std::to_string(Record) + ", line " + std::to_string(Line);
   Text += ": " + Reason;
-  py::object Error = Type(Text);
-  Error.attr("file") = File;
+  py::object Error = Type(TextOf(Text));
+  Error.attr("file") = TextOf(File);
   Error.attr("record") = Record > 0 ? py::object(py::int_(Record)) : py::none();
   Error.attr("line") = Record > 0 ? py::object(py::int_(Line)) : py::none();
-  Error.attr("reason") = Reason;
+  Error.attr("reason") = TextOf(Reason);
   PyErr_SetObject(Type.ptr(), Error.ptr());
   throw py::error_already_set();
 }
@@ -45,26 +47,35 @@ std::optional<TRecordLayout> LayoutOf(const std::optional<std::string>& Name) {
 
 class RecordIterator {
  public:
-  // Path "-" reads standard input. A descriptor (Fd >= 0) belongs to the iterator, which
-  // closes it when done.
+  // Path "-" reads standard input. A descriptor (Fd >= 0) stays the caller's: the iterator
+  // reads a duplicate of it and closes only that.
   RecordIterator(const std::string& Path, int Fd, const std::string& Name, bool Skip,
                  const std::optional<std::string>& Format)
-      : FName(Name), FFd(Fd), FSkip(Skip) {
+      : FName(Name), FSkip(Skip) {
     const std::optional<TRecordLayout> Layout = LayoutOf(Format);
     if (Layout) FReader->SetLayout(*Layout);
-    const bool Opened = Fd >= 0 ? FReader->OpenDescriptor(Fd, Name) : FReader->Open(Path);
+    if (Fd >= 0) {
+      FFd = ::fcntl(Fd, F_DUPFD_CLOEXEC, 0);
+      if (FFd < 0) {
+        PyErr_SetFromErrno(PyExc_OSError);
+        throw py::error_already_set();
+      }
+    }
+    const bool Opened = FFd >= 0 ? FReader->OpenDescriptor(FFd, Name) : FReader->Open(Path);
     if (!Opened) {
       const std::string Problem = Name + ": " + FReader->InputError();
-      Close();
+      CloseInput();
       PyErr_SetString(PyExc_OSError, Problem.c_str());
       throw py::error_already_set();
     }
   }
-  ~RecordIterator() { Close(); }
+  ~RecordIterator() { CloseInput(); }
   RecordIterator(const RecordIterator&) = delete;
   RecordIterator& operator=(const RecordIterator&) = delete;
 
+  // Any number of threads may share the iterator: each record goes to exactly one of them.
   Molecule Next() {
+    CallLock Lock(FMutex);
     for (;;) {
       if (FDone || !FReader) throw py::stop_iteration();
       Molecule Mol;
@@ -77,13 +88,14 @@ class RecordIterator {
       if (!Got) {
         FDone = true;
         const std::string Problem = FReader->InputError();
-        Close();
+        CloseInput();
         if (!Problem.empty()) RaiseReadError(FName, 0, 0, Problem);
         throw py::stop_iteration();
       }
       if (!R.Ok) {
         if (FSkip) {
           ++FSkipped;
+          if (PyErr_CheckSignals() != 0) throw py::error_already_set();
           continue;
         }
         RaiseReadError(FName, R.Number, R.ErrorLine, R.Error);
@@ -91,13 +103,23 @@ class RecordIterator {
       Mol.Record = R.Number;
       Mol.Line = R.FirstLine;
       Mol.Items = std::move(R.Items);
+      Mol.Warnings = std::move(R.Warnings);
       return Mol;
     }
   }
 
   // Stops reading and lets go of the input (a pipe's writer sees it closed); further Next
-  // calls stop at once.
+  // calls stop at once. A next() running in another thread finishes its record first.
   void Close() {
+    CallLock Lock(FMutex);
+    CloseInput();
+  }
+
+  int Skipped() const { return FSkipped; }
+  const std::string& Name() const { return FName; }
+
+ private:
+  void CloseInput() {
     FDone = true;
     FReader.reset();
     if (FFd >= 0) {
@@ -106,13 +128,10 @@ class RecordIterator {
     }
   }
 
-  int Skipped() const { return FSkipped; }
-  const std::string& Name() const { return FName; }
-
- private:
+  std::mutex FMutex;
   std::unique_ptr<TRecordReader> FReader = std::make_unique<TRecordReader>();
   std::string FName;
-  int FFd;
+  int FFd = -1;
   bool FSkip;
   bool FDone = false;
   int FSkipped = 0;
@@ -151,6 +170,7 @@ void BindReading(py::module_& M) {
         if (!ApplyKekuleHydrogens(*Mol.Tab, Failed))
           throw py::value_error("aromatic bonds without a Kekule form (atom " +
                                 std::to_string(Failed) + ")");
+        Mol.Warnings = UnknownSymbolWarnings(*Mol.Tab, 1);
         return Mol;
       },
       py::arg("text"), "The structure of a molfile given as text.");

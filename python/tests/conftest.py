@@ -1,4 +1,5 @@
 import os
+import threading
 from pathlib import Path
 
 import pytest
@@ -32,3 +33,24 @@ def cli():
 def molecule(path):
     import orvchem
     return orvchem.Molecule.from_molblock(Path(path).read_text())
+
+
+def drain_in_threads(iterator, threads=8):
+    """Every item each of the threads took from one shared iterator."""
+    taken = [[] for _ in range(threads)]
+    errors = []
+
+    def work(k):
+        try:
+            for item in iterator:
+                taken[k].append(item)
+        except Exception as error:  # the caller sees it through the assertion below
+            errors.append(error)
+
+    pool = [threading.Thread(target=work, args=(k,)) for k in range(threads)]
+    for t in pool:
+        t.start()
+    for t in pool:
+        t.join()
+    assert errors == []
+    return taken

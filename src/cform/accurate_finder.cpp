@@ -149,12 +149,12 @@ void TMassDecomposer::Table::Decode(std::uint32_t Code, std::int32_t* Counts) co
 // Both tables are sorted by mass: as the middle mass rises, the tail masses that complete it
 // fall, so one pass down the tail serves every middle entry.
 template <typename TEmit>
-void TMassDecomposer::Merge(double Lo, double Hi, std::int32_t* Counts, TEmit& Emit) const {
+bool TMassDecomposer::Merge(double Lo, double Hi, std::int32_t* Counts, TEmit& Emit) const {
   const std::vector<Entry>& M = Middle.Entries;
   const std::vector<Entry>& T = Tail.Entries;
   auto First = std::lower_bound(M.begin(), M.end(), Lo - Tail.Max,
                                 [](const Entry& E, double V) { return E.Mass < V; });
-  if (First == M.end()) return;
+  if (First == M.end()) return true;
   std::size_t P = static_cast<std::size_t>(
       std::lower_bound(T.begin(), T.end(), Lo - First->Mass,
                        [](const Entry& E, double V) { return E.Mass < V; }) -
@@ -165,18 +165,16 @@ void TMassDecomposer::Merge(double Lo, double Hi, std::int32_t* Counts, TEmit& E
     if (P < T.size() && T[P].Mass <= To) Middle.Decode(It->Code, Counts);
     for (std::size_t Q = P; Q < T.size() && T[Q].Mass <= To; ++Q) {
       Tail.Decode(T[Q].Code, Counts);
-      Emit(Counts);
+      if (!Emit(Counts)) return false;
     }
   }
+  return true;
 }
 
 template <typename TEmit>
-void TMassDecomposer::Descend(std::size_t Index, double Lo, double Hi, std::int32_t* Counts,
+bool TMassDecomposer::Descend(std::size_t Index, double Lo, double Hi, std::int32_t* Counts,
                               TEmit& Emit, const std::function<void(double)>& Progress) const {
-  if (Index == Heavy.size()) {
-    Merge(Lo, Hi, Counts, Emit);
-    return;
-  }
+  if (Index == Heavy.size()) return Merge(Lo, Hi, Counts, Emit);
   const Element& E = Heavy[Index];
   // Counts whose remainder the lighter elements can still fill.
   const double First = std::ceil((Lo - RestMax[Index + 1]) / E.Mass);
@@ -186,13 +184,15 @@ void TMassDecomposer::Descend(std::size_t Index, double Lo, double Hi, std::int3
   for (std::int32_t C = From; C <= To; ++C) {
     if (Index == 0 && Progress) Progress(double(C - From) / double(To - From + 1));
     Counts[E.Position] = C;
-    Descend(Index + 1, Lo - C * E.Mass, Hi - C * E.Mass, Counts, Emit, Progress);
+    if (!Descend(Index + 1, Lo - C * E.Mass, Hi - C * E.Mass, Counts, Emit, Progress)) return false;
   }
+  return true;
 }
 
-std::vector<TFormulaCandidate> TMassDecomposer::Find(
-    double Mz, double Tolerance, TIonMode Mode, const TAccurateFilters& Filters,
-    const std::function<void(double)>& Progress) const {
+std::vector<TFormulaCandidate> TMassDecomposer::Find(double Mz, double Tolerance, TIonMode Mode,
+                                                     const TAccurateFilters& Filters,
+                                                     const std::function<void(double)>& Progress,
+                                                     std::size_t Limit) const {
   std::vector<TFormulaCandidate> Found;
   if (!std::isfinite(Mz) || !std::isfinite(Tolerance) || Tolerance < 0.0 || Bounds.FLeng == 0)
     return Found;
@@ -207,17 +207,18 @@ std::vector<TFormulaCandidate> TMassDecomposer::Find(
     double Mass = 0.0;
     for (int i = 1; i <= Bounds.FLeng; ++i) Mass += EntryMass[static_cast<std::size_t>(i)] * C[i];
     const double Error = (Mode == TIonMode::Neutral ? Mass : Mass + IonShift) - Mz;
-    if (std::fabs(Error) > Tolerance) return;
+    if (std::fabs(Error) > Tolerance) return true;
     TFormulaCandidate Cand{};
     Cand.Formula = Bounds;
     for (int i = 1; i <= Bounds.FLeng; ++i) Cand.Formula.AtCnt[i] = static_cast<std::uint8_t>(C[i]);
-    if (Filtered && !PassesFilters(Cand.Formula, Filters)) return;
+    if (Filtered && !PassesFilters(Cand.Formula, Filters)) return true;
     Cand.Mass = Mass;
     Cand.Mz = IonMzOf(Mass, Mode);
     Cand.Error = Cand.Mz - Mz;
     Cand.Ppm = Mz != 0.0 ? Cand.Error / Mz * 1e6 : 0.0;
     Cand.Rdbe = RingsPlusDoubleBonds(Cand.Formula);
     Found.push_back(Cand);
+    return Limit == 0 || Found.size() <= Limit;
   };
   if (Hi >= RestMin[0] && Lo <= RestMax[0]) Descend(0, Lo, Hi, Counts, Emit, Progress);
   std::stable_sort(Found.begin(), Found.end(),

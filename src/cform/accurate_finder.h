@@ -4,6 +4,7 @@
 // between lower and upper element counts, found by decomposing the mass over the alphabet of
 // element masses, then filtered by the rules mass spectrometrists use.
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -48,6 +49,10 @@ struct TFormulaCandidate {
   double Rdbe;
 };
 
+// The most candidates the tools ask for (Find's Limit): a tolerance that lets more through
+// is too wide for the bounds to be of use, and would hold memory without end.
+inline constexpr std::size_t kMaxAccurateCandidates = 100000;
+
 // Bounds given as two records with the same positions, as the component's finder takes them:
 // High names the elements (atomic number, mass) with their highest counts, Low.AtCnt the
 // lowest. Built once, the decomposer answers any number of masses.
@@ -57,9 +62,13 @@ class TMassDecomposer {
 
   // Every formula whose ion m/z lies within Tolerance (u) of Mz, passing Filters, sorted by
   // absolute error (ties in the order found). Progress, when given, hears the share done.
+  // A Limit above 0 bounds the work: the search stops at the Limit + 1st candidate, and a
+  // result longer than Limit is a cut-short part of the answer (a tolerance too wide for
+  // the bounds), not the best candidates.
   std::vector<TFormulaCandidate> Find(double Mz, double Tolerance, TIonMode Mode,
                                       const TAccurateFilters& Filters,
-                                      const std::function<void(double)>& Progress = {}) const;
+                                      const std::function<void(double)>& Progress = {},
+                                      std::size_t Limit = 0) const;
 
  private:
   struct Element {
@@ -85,10 +94,10 @@ class TMassDecomposer {
   };
 
   template <typename TEmit>
-  void Descend(std::size_t Index, double Lo, double Hi, std::int32_t* Counts, TEmit& Emit,
+  bool Descend(std::size_t Index, double Lo, double Hi, std::int32_t* Counts, TEmit& Emit,
                const std::function<void(double)>& Progress) const;
   template <typename TEmit>
-  void Merge(double Lo, double Hi, std::int32_t* Counts, TEmit& Emit) const;
+  bool Merge(double Lo, double Hi, std::int32_t* Counts, TEmit& Emit) const;
 
   TFormulaRec Bounds;                    // the elements in the bounds' order
   std::vector<double> EntryMass;         // exact mass of each bound position, from 1

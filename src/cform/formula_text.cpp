@@ -201,12 +201,17 @@ TFormulaScan ScanFormulaText(const std::string& mform) {
   const int Len = static_cast<int>(mform.size());
   std::int64_t Multiplier = 1;
   int Pos = 1;
+  // The first ')' at or after the last '(' (or the text's end): every '(' before it closes
+  // there, so a run of openings looks for it once, not once each.
+  int Close = 0;
   bool PartRead = true;
   while (PartRead && Pos <= Len) {
     const char C = mform[static_cast<std::size_t>(Pos - 1)];
     if (C == '(') {
-      int Close = Pos;
-      while (Close < Len && mform[static_cast<std::size_t>(Close - 1)] != ')') ++Close;
+      if (Close < Pos) {
+        Close = Pos;
+        while (Close < Len && mform[static_cast<std::size_t>(Close - 1)] != ')') ++Close;
+      }
       if (mform[static_cast<std::size_t>(Close - 1)] == ')') {
         int Behind = Close + 1;
         Multiplier = ScanDecimal(mform, Behind);

@@ -74,24 +74,36 @@ struct CTElem {
   std::int8_t Charge;
   BondListType ConnTo;
   BondListType TypConn;
+  // The symbol of an atom whose element the reader did not know ("Xx", "Q"), which reads as
+  // atomic number 0; written back in its place. Up to three characters, NUL-padded; empty
+  // for "*" and every known element. It fills what was padding: the record keeps its size.
+  std::array<char, 3> ReadSymbol;
   OneBased<float, 3> Coords;
   std::int32_t AtDispAtb;
   std::uint16_t MassNumber;  // isotope mass number as the file gave it; 0 = none given
   std::uint8_t Radical;      // 0 none, 1 singlet, 2 doublet, 3 triplet
   std::uint8_t RGroup;       // R-group number of an "R#" atom; 0 = none
   std::uint8_t Valence;      // the atom line's valence field: 0 none given, 15 = valence 0
+  BondListType StereoConn;  // TBondStereo of the bond in the same place, | StereoStartBit
+  bool HasOrigCoords : 1;   // OrigCoords holds the coordinates as read
   // Hydrogens the Kekule form of the atom's aromatic (type 4) bonds gives it beyond what the
   // classic count gives: 1 on a pyrrole-type nitrogen that the record reader chose to carry
-  // the hydrogen (cstruct/kekule.h). NrHAtoms adds it; 0 keeps the classic count.
-  std::uint8_t KekuleH;
-  BondListType StereoConn;  // TBondStereo of the bond in the same place, | StereoStartBit
-  bool HasOrigCoords;       // OrigCoords holds the coordinates as read
+  // the hydrogen (cstruct/kekule.h). NrHAtoms adds it; 0 keeps the classic count. It shares
+  // the flag's byte, so the record keeps its size.
+  std::uint8_t KekuleH : 7;
   // The scaling OrigCoords were mapped with (TCTab::OrigFrame); an atom copied into a table
   // of another scaling has no original there. It fills what was padding: the record keeps
   // its size.
   std::uint32_t OrigFrame;
   std::array<double, 3> OrigCoords;
 };
+
+// The symbol an unknown atom was read with (CTElem::ReadSymbol); empty when there is none.
+inline std::string ReadSymbolOf(const CTElem& AE) {
+  if (AE.AtNum != 0) return {};
+  std::string Symbol(AE.ReadSymbol.data(), AE.ReadSymbol.size());
+  return Symbol.substr(0, Symbol.find('\0'));
+}
 
 // The non-bonding electrons of a radical (CTElem::Radical), which take the places of
 // hydrogens: one for a doublet, two for a singlet or triplet (a carbene), none without.

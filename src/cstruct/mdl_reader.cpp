@@ -97,6 +97,12 @@ void ApplyAtom(CTElem& AE, std::string_view SymbolField, int MassDiff, int Code)
   }
   AE.Charge = ChargeFromCode(Code);
   AE.AtNum = static_cast<std::uint8_t>(AtomicNumber(Symbol));
+  // Kept only as a word that every layout writes back as one (no blank or control inside).
+  AE.ReadSymbol = {};
+  const bool Word =
+      std::all_of(Symbol.begin(), Symbol.end(), [](char C) { return C > ' ' && C <= '~'; });
+  if (AE.AtNum == 0 && Symbol != "*" && Word)
+    Symbol.copy(AE.ReadSymbol.data(), std::min(Symbol.size(), AE.ReadSymbol.size()));
   AE.AtWeight = static_cast<std::uint8_t>((IntAtWeight(AE.AtNum) + MassDiff) & 0xFF);
 }
 

@@ -465,6 +465,8 @@ void TRecordReader::Parse(const TRecordText& T, TCTab& Tab, TRecordInfo& R) {
     return;
   }
   R.Items = std::move(Report.Items);
+  if (T.Layout == rlMolfile || T.Layout == rlSDFile)
+    R.Warnings = UnknownSymbolWarnings(Tab, T.FirstLine);
   if (R.Ok) {
     R.Loaded = true;
     ApplyKekuleForm(T, Tab, R);
@@ -529,6 +531,18 @@ void TRecordReader::ExplainRefusedCounts(const TRecordText& T, TRecordInfo& R) {
     R.Error += " (" + std::to_string(Atoms - Hydrogens) +
                " without its explicit hydrogens, which the table cannot drop on reading)";
   }
+}
+
+std::vector<std::pair<int, std::string>> UnknownSymbolWarnings(const TCTab& Tab, int FirstLine) {
+  std::vector<std::pair<int, std::string>> Warnings;
+  for (int I = 1; I <= Tab.NAtoms(); ++I) {
+    const std::string Symbol = ReadSymbolOf(Tab.GetAtomEntries(I));
+    if (Symbol.empty()) continue;
+    Warnings.emplace_back(FirstLine + 3 + I,
+                          "unknown element symbol \"" + Symbol + "\": atom " + std::to_string(I) +
+                              " read as atomic number 0, left out of formula and weight");
+  }
+  return Warnings;
 }
 
 }  // namespace orvchem

@@ -50,7 +50,15 @@ struct TRecordInfo {
   TProps Props{};       // the numeric items, as the SD file reader collects them
   // Every data item of an SD record, in file order: key, and value lines joined by '\n'.
   std::vector<std::pair<std::string, std::string>> Items;
+  // What was read but not understood, by input line: an unknown element symbol.
+  std::vector<std::pair<int, std::string>> Warnings;
 };
+
+// An atom of an element the reader does not know reads as atomic number 0, as it always
+// has; TRecordInfo::Warnings names each such atom's symbol and line (atom I of a molfile
+// or SD record is on its line 4 + I, FirstLine being the record's first), because formula
+// and weight leave the atom out.
+std::vector<std::pair<int, std::string>> UnknownSymbolWarnings(const TCTab& Tab, int FirstLine);
 
 // One record's text as the reader split it off the input, before it is read into a table
 // (TRecordReader::ParseRecord), so that the reading of the input and the parsing of its

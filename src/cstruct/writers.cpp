@@ -93,7 +93,7 @@ void AppendPropertyLines(std::string& Text, std::string_view Tag,
 
 std::string MDLSymbol(const CTElem& AE) {
   if (AE.AtNum == 0 && AE.RGroup != 0) return "R#";
-  const std::string Symbol = CElemSymb(AE.AtNum);
+  const std::string Symbol = AE.AtNum == 0 ? ReadSymbolOf(AE) : CElemSymb(AE.AtNum);
   return Symbol.empty() ? std::string("*") : Symbol;
 }
 

@@ -137,6 +137,19 @@ TEST(MolFormula, GroupWithoutDigitsTakesWhatScanDecimalGives) {
   EXPECT_EQ(Parsed(Text), std::vector<Entry>({{6, 12, (2 * Multiplier) & 0xFF}}));
 }
 
+// Every "(" of a run closes at the same ")": a text of a few hundred thousand openings
+// reads as quickly as any other (it once searched for the ")" again at each one).
+TEST(MolFormula, RunsOfOpeningsShareTheirClosing) {
+  const std::string Run(300000, '(');
+  const TextCase Cases[] = {{"((C1)2H1)3(N1)2", {{6, 12, 2}, {1, 1, 1}, {7, 14, 2}}},
+                            {Run + "C1)2", {{6, 12, 2}}},
+                            {Run + "C1", {{6, 12, 1}}},
+                            {Run + "C1)2(H1)3" + Run + "O1", {{6, 12, 2}, {1, 1, 3}, {8, 16, 1}}}};
+  for (const TextCase& C : Cases)
+    EXPECT_EQ(Parsed(C.Text), C.Expected)
+        << C.Text.substr(C.Text.size() > 40 ? C.Text.size() - 40 : 0);
+}
+
 TEST(MolFormula, SettingStoresTextAndReadsBackWithMasses) {
   TMolForm F(nullptr);
   EXPECT_EQ(F.MolFormula(), "1H2 16O ");

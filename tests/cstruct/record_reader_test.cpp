@@ -14,7 +14,9 @@
 #include <thread>
 #include <vector>
 
+#include "cstruct/record_writer.h"
 #include "cstruct/sample.h"
+#include "cstruct/structfile.h"
 #include "structfile_text.h"
 
 namespace orvchem {
@@ -213,6 +215,43 @@ TEST(RecordReaderTest, MolfileGetsItsPropertyBlock) {
   EXPECT_EQ(R.Layout, rlMolfile);
   EXPECT_TRUE(R.Records[0].Ok);
   EXPECT_EQ(R.FirstCharges[0], -1);
+}
+
+// An element the reader does not know reads as atomic number 0, as it always did, but the
+// symbol stays with the atom and is written back, and the record names it with its line.
+TEST(RecordReaderTest, UnknownSymbolsAreKeptWrittenBackAndNamed) {
+  struct Case {
+    std::string Symbol;
+    std::string Written;  // in the atom line written back
+  };
+  const Case Cases[] = {{"Xx", "Xx"}, {"??", "??"}, {"7", "7"}, {"Q", "Q"}, {"*", "*"}};
+  for (const Case& C : Cases) {
+    const std::string Text =
+        Mol("odd", {Atom(0, 0, 0, "C"), Atom(1, 0, 0, C.Symbol.c_str())}, {Bond(1, 2, 1)});
+    const Read R = ReadText(Text + "$$$$\n");
+    ASSERT_EQ(R.Records.size(), 1u) << C.Symbol;
+    const TRecordInfo& Info = R.Records[0];
+    EXPECT_TRUE(Info.Ok) << C.Symbol;
+    if (C.Symbol == "*") {
+      EXPECT_TRUE(Info.Warnings.empty());
+    } else {
+      ASSERT_EQ(Info.Warnings.size(), 1u) << C.Symbol;
+      EXPECT_EQ(Info.Warnings[0].first, 6);  // the second atom line
+      EXPECT_NE(Info.Warnings[0].second.find("\"" + C.Symbol + "\""), std::string::npos);
+      EXPECT_NE(Info.Warnings[0].second.find("left out of formula and weight"), std::string::npos);
+    }
+    TCTab Tab(nullptr);
+    TextFile In = TextFile::FromString(Text);
+    ASSERT_TRUE(Tab.ReadFromMDLMolFile(In)) << C.Symbol;
+    EXPECT_EQ(Tab.GetAtNum(2), 0);
+    bool Faithful = true;
+    const std::string Written = RecordText(TWriteLayout::Mol, Tab, {}, 1, Faithful);
+    EXPECT_TRUE(Faithful) << C.Symbol;
+    std::string Symbol = C.Written;
+    Symbol.resize(3, ' ');
+    EXPECT_NE(Written.find(" " + Symbol + " 0  0"), std::string::npos) << Written;
+  }
+  EXPECT_EQ(sizeof(CTElem), 88u);  // the symbol took what was padding
 }
 
 TEST(RecordReaderTest, OverlongLineEndsTheRecordAndTheNextOneIsRead) {

@@ -374,7 +374,10 @@ TEST(FindFormulaCli, BadArgumentsExitWithTwo) {
         "findformula --mass 46 --high C10 --ppm 3 --mda 1",
         "findformula --mass 46 --high C10 --exact",
         "findformula --component --mass 46 --high C10 --ppm 3", "findformula --mass 0 --high C10",
-        "findformula --component --mass 46 --mass 47 --high C10"}) {
+        "findformula --component --mass 46 --mass 47 --high C10",
+        // a tolerance that lets every combination through is refused, not collected
+        "findformula --mass 500 --ppm 1e9 --high 'C100 H200 N20 O30 S5 P5'",
+        "findformula --mass 500 --ppm 1e9 --max 1 --high 'C100 H200 N20 O30 S5 P5'"}) {
     EXPECT_EQ(RunCli(Args).Status, 2) << Args;
   }
 }

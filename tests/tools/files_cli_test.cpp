@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -119,6 +120,31 @@ TEST(FilesCliTest, ConvertSkipsBrokenRecordsAndNamesThem) {
   EXPECT_THAT(Names, ::testing::ElementsAre("ethanol", "bondtype8", "benzene", "acetate"));
   EXPECT_EQ(Written[2]["cas"], "71-43-2");  // data items are written with the record
   EXPECT_EQ(Written[2]["items"]["CAS_RN"], "71-43-2");
+}
+
+// An element symbol the reader does not know: the atom reads as atomic number 0 as it always
+// did, info names the symbol and its line in the text and the JSON, and convert writes the
+// symbol back rather than "*".
+TEST(FilesCliTest, UnknownSymbolsAreNamedAndWrittenBack) {
+  const std::string In = Temp("unknown.sdf"), Out = Temp("unknown_out.sdf");
+  std::ofstream(In) << "odd\n  orvchem\n\n  2  1  0  0  0  0  0  0  0  0999 V2000\n"
+                       "    0.0000    0.0000    0.0000 C   0  0  0  0  0  0  0  0  0  0  0  0\n"
+                       "    1.5000    0.0000    0.0000 Xx  0  0  0  0  0  0  0  0  0  0  0  0\n"
+                       "  1  2  1  0\nM  END\n$$$$\n";
+  const CliRun Text = RunCli("info " + In);
+  EXPECT_EQ(Text.Status, 0) << Text.Err;
+  EXPECT_THAT(Text.Out, HasSubstr("  warning at line 6: unknown element symbol \"Xx\": atom 2 "
+                                  "read as atomic number 0, left out of formula and weight\n"));
+  const std::vector<nlohmann::json> Json = JsonLines(RunCli("info --json " + In).Out);
+  ASSERT_EQ(Json.size(), 1u);
+  EXPECT_EQ(Json[0]["warnings"][0]["line"], 6);
+  EXPECT_THAT(Json[0]["warnings"][0]["message"].get<std::string>(), HasSubstr("\"Xx\""));
+  EXPECT_THAT(Json[0]["formula"].get<std::string>(), HasSubstr("H3"));  // the carbon only
+  ASSERT_EQ(RunCli("convert " + In + " " + Out).Status, 0);
+  std::ifstream Written(Out);
+  const std::string Back((std::istreambuf_iterator<char>(Written)), {});
+  EXPECT_THAT(Back, HasSubstr(" Xx  0  0"));
+  EXPECT_THAT(Back, ::testing::Not(HasSubstr(" *   0")));
 }
 
 TEST(FilesCliTest, ConvertRoundTripThroughContab) {

@@ -96,8 +96,8 @@ TEST(InfoText, AnalysisOnlyInItsTextForm) {
 
 // Data items, names and errors that JSON must escape: a repeated key keeps the place of its
 // first item and the value of its last, bytes that are not UTF-8 become U+FFFD, controls are
-// escaped; the text form gives them as read. Pinned as the report wrote them when it built a
-// JSON value first.
+// escaped; the text form shows controls as escapes and other bytes as read. Pinned as the
+// report wrote them when it built a JSON value first.
 TEST(InfoItems, EscapedAndMergedAsBefore) {
   const std::string File = "info_items.sdf";
   const orvchem::test::CliSetup InData{.Dir = ORV_TEST_DATA_DIR, .Stdin = {}};
@@ -132,9 +132,7 @@ TEST(InfoItems, EscapedAndMergedAsBefore) {
   const CliRun Text = RunCli("info " + File, InData);
   EXPECT_EQ(Text.Status, 1);
   EXPECT_EQ(Text.Out,
-            "info_items.sdf record 1 (line 1): \"na\"me\\ \xFF"
-            "\x02"
-            "\", 9 atoms, 9 bonds, ok\n"
+            "info_items.sdf record 1 (line 1): \"na\"me\\ \xFF\\x02\", 9 atoms, 9 bonds, ok\n"
             "  > A: second\n"
             "  > B \"q\": last\n"
             "  > C: line1\n"
@@ -145,9 +143,7 @@ TEST(InfoItems, EscapedAndMergedAsBefore) {
             "  > bad: \xFF"
             " ok \xC3"
             "\n"
-            "  > ctl: \x01"
-            "\x1F"
-            "\n"
+            "  > ctl: \\x01\\x1f\n"  // controls shown as escapes, not sent to the terminal
             "formula    C7 H6 O2\n"
             "weight     122.12467\n"
             "hydrogens  6\n"

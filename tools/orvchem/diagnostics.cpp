@@ -4,6 +4,7 @@
 
 #include "command.h"
 #include "framework/errors.h"
+#include "visible_text.h"
 
 namespace orvchem::cli {
 
@@ -20,7 +21,9 @@ std::string DiagnosticText(const Place& At, std::string_view Message) {
 
 void Diagnose(const Place& At, std::string_view Message) {
   // One write, so that lines of parallel runs sharing a terminal do not interleave.
-  std::cerr << "orvchem: " + DiagnosticText(At, Message) + "\n" << std::flush;
+  // File names and the record content quoted in a message reach the terminal as visible
+  // escapes.
+  std::cerr << "orvchem: " + VisibleText(DiagnosticText(At, Message)) + "\n" << std::flush;
 }
 
 int Fail(const Place& At, std::string_view Message) {

@@ -28,6 +28,7 @@
 #include "command.h"
 #include "diagnostics.h"
 #include "framework/bitmap.h"
+#include "framework/drawing_limits.h"
 #include "framework/errors.h"
 #include "highlight.h"
 #include "ordered_pipeline.h"
@@ -37,13 +38,9 @@
 namespace orvchem::cli {
 namespace {
 
-constexpr int MaxImageSide = 32767;
 constexpr int NameBand = 20;  // below each grid cell, for the structure's name
 constexpr TColor Background = clWhite;
 constexpr TColor StructureColor = clBlack;
-// The most pixels an image (a whole grid) may have: 256 MB at 4 bytes a pixel, refused
-// before anything is drawn.
-constexpr long long MaxImagePixels = (256LL << 20) / 4;
 
 struct DrawOptions {
   std::string File;
@@ -112,7 +109,7 @@ std::string ParsePlan(const DrawOptions& O, DrawPlan& Plan) {
   if (M == std::end(Modes)) return "--mode must be skeleton, hetero, all or numbers, not " + O.Mode;
   Plan.Mode = M->second;
 
-  if (!ParsePair(O.Size, MaxImageSide, Plan.Width, Plan.Height))
+  if (!ParsePair(O.Size, kMaxImageSide, Plan.Width, Plan.Height))
     return "--size must be WIDTHxHEIGHT in pixels, 1 to 32767 each, not " + O.Size;
 
   const char* const Frames[] = {"none",     "simple",   "lowered", "raised",
@@ -127,18 +124,18 @@ std::string ParsePlan(const DrawOptions& O, DrawPlan& Plan) {
 
   if (O.Record < 1) return "--record must be 1 or more";
   if (!O.Grid.empty()) {
-    if (!ParsePair(O.Grid, MaxImageSide, Plan.Cols, Plan.Rows))
+    if (!ParsePair(O.Grid, kMaxImageSide, Plan.Cols, Plan.Rows))
       return "--grid must be COLSxROWS, not " + O.Grid;
     Plan.Grid = true;
-    if (static_cast<long long>(Plan.Cols) * Plan.Width > MaxImageSide ||
-        static_cast<long long>(Plan.Rows) * (Plan.Height + NameBand) > MaxImageSide)
+    if (static_cast<long long>(Plan.Cols) * Plan.Width > kMaxImageSide ||
+        static_cast<long long>(Plan.Rows) * (Plan.Height + NameBand) > kMaxImageSide)
       return "--grid and --size make an image wider or higher than 32767 pixels";
   }
   const long long Pixels = static_cast<long long>(Plan.Cols) * Plan.Width * Plan.Rows *
                            (Plan.Height + (Plan.Grid ? NameBand : 0));
-  if (Pixels > MaxImagePixels)
+  if (Pixels > kMaxImagePixels)
     return std::string(Plan.Grid ? "--grid and --size make" : "--size makes") + " an image of " +
-           std::to_string(Pixels) + " pixels; the most is " + std::to_string(MaxImagePixels) +
+           std::to_string(Pixels) + " pixels; the most is " + std::to_string(kMaxImagePixels) +
            " (256 MB)";
   // The picture style fills the image: a bond at most a quarter of the smaller side.
   Plan.MaxBondLength = O.MaxBondLength >= 0 ? O.MaxBondLength

@@ -309,7 +309,12 @@ int RunAccurateSearch(const FindOptions& Options) {
     Bar.Update(static_cast<double>(m) * Share);
     std::vector<TFormulaCandidate> Found = Decomposer.Find(
         Mz, Tol, S.Ion, S.Filters,
-        [&](double Fraction) { Bar.Update((static_cast<double>(m) + Fraction) * Share); });
+        [&](double Fraction) { Bar.Update((static_cast<double>(m) + Fraction) * Share); },
+        kMaxAccurateCandidates);
+    if (Found.size() > kMaxAccurateCandidates)
+      return ReportBadArgument("more than " + std::to_string(kMaxAccurateCandidates) +
+                               " formulas lie within the tolerance of " + FormatWeight(Mz) +
+                               ": narrow it or the bounds");
     const bool Complete = S.Max == 0 || static_cast<int>(Found.size()) <= S.Max;
     if (!Complete) Found.resize(static_cast<std::size_t>(S.Max));
 

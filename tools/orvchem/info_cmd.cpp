@@ -17,6 +17,7 @@
 #include "ordered_pipeline.h"
 #include "record_reader.h"
 #include "structure_report.h"
+#include "visible_text.h"
 
 namespace orvchem::cli {
 namespace {
@@ -65,7 +66,14 @@ void WriteRecordJson(std::string& Out, const std::string& File, const Record& R,
   W.Key("items").BeginObject();
   ForEachItem(R,
               [&](const std::string& Key, const std::string& Value) { W.Key(Key).String(Value); });
-  W.EndObject().Key("ok").Bool(R.Ok);
+  W.EndObject();
+  if (!R.Warnings.empty()) {
+    W.Key("warnings").BeginArray();
+    for (const auto& [Line, Message] : R.Warnings)
+      W.BeginObject().Key("line").Int(Line).Key("message").String(Message).EndObject();
+    W.EndArray();
+  }
+  W.Key("ok").Bool(R.Ok);
   if (!R.Ok) {
     // The table may not hold this record's structure.
     W.Key("error").String(R.Error).Key("error_line").Int(R.ErrorLine);
@@ -78,16 +86,19 @@ void WriteRecordJson(std::string& Out, const std::string& File, const Record& R,
 
 void PrintText(std::ostream& Out, const std::string& File, const Record& R, const TCTab& Tab,
                bool WithAtoms) {
-  Out << File << " record " << R.Number << " (line " << R.FirstLine << "): \"" << Tab.StrucName()
-      << "\", " << Tab.NAtoms() << " atoms, " << BondCount(Tab) << " bonds";
+  Out << VisibleText(File) << " record " << R.Number << " (line " << R.FirstLine << "): \""
+      << VisibleText(Tab.StrucName()) << "\", " << Tab.NAtoms() << " atoms, " << BondCount(Tab)
+      << " bonds";
   if (Tab.BinCASNr() != 0) Out << ", CAS " << Tab.GetCASNr();
   if (R.Ok) {
     Out << ", ok\n";
   } else {
-    Out << ", failed at line " << R.ErrorLine << ": " << R.Error << '\n';
+    Out << ", failed at line " << R.ErrorLine << ": " << VisibleText(R.Error) << '\n';
   }
+  for (const auto& [Line, Message] : R.Warnings)
+    Out << "  warning at line " << Line << ": " << VisibleText(Message) << '\n';
   ForEachItem(R, [&](const std::string& Key, const std::string& Value) {
-    Out << "  > " << Key << ": " << Value << '\n';
+    Out << "  > " << VisibleText(Key) << ": " << VisibleText(Value, true) << '\n';
   });
   if (R.Ok) PrintStructureReport(Out, Tab, WithAtoms);
 }

@@ -14,6 +14,7 @@
 #include "framework/errors.h"
 #include "ordered_pipeline.h"
 #include "record_reader.h"
+#include "visible_text.h"
 
 namespace orvchem::cli {
 namespace {
@@ -177,7 +178,8 @@ class Screen {
     if (FOptions.Json) {
       FMatches.push_back(MatchJson(M));
     } else {
-      std::cout << M.File << " record " << M.Record << ": " << M.Name << '\n';
+      std::cout << VisibleText(M.File) << " record " << M.Record << ": " << VisibleText(M.Name)
+                << '\n';
     }
   }
 

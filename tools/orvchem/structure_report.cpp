@@ -11,6 +11,7 @@
 #include "cstruct/aromaticity.h"
 #include "formula_cli.h"
 #include "group_codes.h"
+#include "visible_text.h"
 
 namespace orvchem::cli {
 
@@ -49,7 +50,9 @@ constexpr std::array<AttribBit, 8> kAttribBits = {{
 AtomReport ReportAtom(const TCTab& Tab, int AtIx) {
   AtomReport A;
   A.Index = AtIx;
-  A.Element = CElemSymb(Tab.GetAtNum(AtIx));
+  // An atom of atomic number 0 shows the symbol it was read with ("" for "*").
+  A.Element = Tab.GetAtNum(AtIx) != 0 ? CElemSymb(Tab.GetAtNum(AtIx))
+                                      : ReadSymbolOf(Tab.GetAtomEntries(AtIx));
   A.Attrib = Tab.GetAttrib(AtIx);
   A.Hydrogens = Tab.NrHAtoms(AtIx);
   int NOuterBonds = 0;
@@ -140,9 +143,10 @@ void PrintStructureReport(std::ostream& Out, const TCTab& Tab, bool WithAtoms) {
   Out << "   # el  attrib  H       code  fragment   attributes\n";
   for (const AtomReport& A : R.Atoms) {
     Out << std::setw(4) << A.Index << ' ' << std::left << std::setw(3)
-        << (A.Element.empty() ? "?" : A.Element) << std::right << std::setw(7) << int{A.Attrib}
-        << std::setw(3) << A.Hydrogens << std::setw(11) << A.Code << "  " << std::left
-        << std::setw(10) << A.Fragment << ' ' << AttribText(A.Attrib) << std::right << '\n';
+        << (A.Element.empty() ? "?" : VisibleText(A.Element)) << std::right << std::setw(7)
+        << int{A.Attrib} << std::setw(3) << A.Hydrogens << std::setw(11) << A.Code << "  "
+        << std::left << std::setw(10) << A.Fragment << ' ' << AttribText(A.Attrib) << std::right
+        << '\n';
   }
 }
 
