@@ -139,6 +139,7 @@ TEST(WriteStructureReportFields, SameBytesAsTheJsonValueOnTheSample) {
     Json["weight"] = R.Weight;
     Json["hydrogens"] = R.Hydrogens;
     Json["rings"] = R.Rings;
+    Json["aromatic_rings"] = R.AromaticRings;
     nlohmann::json Groups = nlohmann::json::object();
     nlohmann::json Named = nlohmann::json::object();
     for (int G = 0; G < FrgTypeCount; ++G) {
