@@ -313,6 +313,12 @@ TKekuleForm AssignKekule(const TCTab& Tab) {
 
 bool ApplyKekuleHydrogens(TCTab& Tab, int& FailedAtom) {
   FailedAtom = 0;
+  // Every record read comes through here and few hold aromatic bonds: a look at the bond
+  // types spares them the form's working tables.
+  bool Aromatic = false;
+  for (int A = 1; A <= Tab.NAtoms() && !Aromatic; ++A)
+    for (int K = 1; K <= MaxConns && !Aromatic; ++K) Aromatic = Tab.GetTypConn(A, K) == kAromatic;
+  if (!Aromatic) return true;
   const TKekuleForm F = AssignKekule(Tab);
   if (!F.HasAromaticBonds) return true;
   if (!F.Ok) {
